@@ -1,0 +1,53 @@
+#pragma once
+// Everything outside the process that the rules use: message boxes, keyboard focus, text
+// measuring, the random source, the clock, the date and the screen. The program gives the rules a
+// Qt implementation; tests and the headless driver give their own, so that a whole play period can
+// be driven in milliseconds.
+
+#include <cstdint>
+#include <string>
+
+namespace calquino {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+class Environment {
+public:
+    virtual ~Environment() = default;
+
+    // A modal message box with the given title and an information icon and a single OK button;
+    // returns when it is closed. Timers keep ticking while it is open.
+    virtual void message(const std::string& title, const std::string& text) = 0;
+
+    // A plain message box: the application title as its title, an information icon, one OK button.
+    virtual void showMessage(const std::string& text) = 0;
+
+    // Gives the keyboard focus to the named control ("Edit1", "Edit2") if it can take it now.
+    // The view state already holds the control's new Enabled and Visible when this is called.
+    virtual void focus(const std::string& control) = 0;
+
+    // Width in pixels that Label4 takes for this text in its font (a carriage return starts a
+    // second line; the width is that of the widest line).
+    virtual int label4Width(const std::string& caption) = 0;
+
+    // Seeds the random source; called once, at start-up.
+    virtual void randomize(std::uint32_t seed) = 0;
+
+    // A uniform pseudo-random integer in 0..n-1 (n >= 1).
+    virtual int random(int n) = 0;
+
+    // Milliseconds since the system started, as a 32-bit number (the seed at start-up).
+    virtual std::uint32_t tickCount() = 0;
+
+    // Today's date, without time, in the region's short date format (dd/MM/yyyy where the system
+    // has no regional format).
+    virtual std::string dateText() = 0;
+
+    // Width and height of the primary screen, read anew at every call.
+    virtual ScreenSize screenSize() = 0;
+};
+
+}  // namespace calquino

@@ -1,0 +1,116 @@
+#pragma once
+// The rules of Calquino and its player records, without any GUI. One object holds the whole game:
+// the game state, the view state it drives, and every operation under its own name. Each event
+// handler is a method named after the control and the event (BitBtn2Click, Timer2Timer, ...); the
+// window and the headless driver call them, then show the view state.
+//
+// Errors (ConversionError, IoError) leave the running operation at the step that raised them; the
+// steps before stay done. The caller reports them in the error box.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/environment.h"
+#include "game/view_state.h"
+
+namespace calquino {
+
+class Disk;
+
+struct GameState {
+    std::int32_t niveau = 1;    // current level; may leave 1..8 until the next leniveau clamps it
+    std::int32_t mini = 1;      // lowest index the draw accepts
+    std::int32_t maxi = 9;      // the draw works modulo maxi
+    std::int32_t compteur = 0;  // +1 on every Timer1 tick, mixed into the draw
+    std::int32_t attente = 0;   // Timer3 ticks since the answer was judged
+    std::int32_t enregistre = 0;  // 1 once the play period's result went through enregistrer
+    std::int32_t repondu = 0;     // 1 once the current problem is judged
+    std::int32_t points = 0;
+    std::int32_t temps = 0;       // seconds of the play period, 0..100
+    std::array<std::int32_t, 4> dernieres{};  // four most recent indices, oldest first
+    std::int32_t tirage = 0;      // index of the current problem in paires
+    std::int32_t somme = 0;       // the expected answer
+    std::int32_t regards = 0;     // peeks under the covers for the current problem
+    std::string joueur;           // "null" from start-up while no player is chosen
+
+    std::string dossier;  // the player folder, ending with a separator
+    std::string ligne;    // last line read from a player file
+
+    // window geometry remembered at start-up for the "Normal" display mode
+    std::int32_t haut0 = 0, gauche0 = 0, largeur0 = 0, hauteur0 = 0;
+};
+
+class Jeu {
+public:
+    // baseFolder is the working folder below which Eleves/KEMU1 lies ("." for the program).
+    Jeu(Environment& env, Disk& disk, const std::string& baseFolder = ".");
+
+    GameState state;
+    ViewState view;
+    bool stopRequested = false;  // set by the two "Quitter" commands and a close request
+
+    // ---- play period and levels
+    void jouer();
+    void leniveau();
+    void reinitialiser();
+    void commenceClick();
+    void Timer2Timer();
+    void BitBtn2Click();  // "Continuer"
+    void BitBtn3Click();  // "Autre joueur"
+    void MenuItem5Click();  // "Niveau précédent"
+    void MenuItem6Click();  // "Changer de joueur"
+
+    // ---- problem table and draw
+    void proposer();
+    void montrer(std::int32_t index);
+    void Timer1Timer();
+
+    // ---- answer judging and pause
+    // key is the typed character; it is replaced by 0 when it must not be typed.
+    void Edit1KeyPress(char32_t& key);
+    void BitBtn5Click();  // "Vérifier"
+    void verifier();
+    void Timer3Timer();
+
+    // ---- covers and gauge
+    void leCache(const std::string& name, Image& cover);
+    void Image3MouseEnter();
+    void Image3MouseLeave();
+    void Image4MouseEnter();
+    void Image4MouseLeave();
+    void gaugeProgress(std::int32_t t);
+    void lescore(std::int32_t n);
+
+    // ---- player folder, registering, loading and saving
+    void Toutdebut();
+    void inscrit(const std::string& name, const std::string& levelText, const std::string& folder);
+    void chargeinfos();
+    void enregistrer(const std::string& name, const std::string& line);
+    void Button5Click();  // "Inscrire"
+    void Edit2DblClick();
+    void ComboBox1Change();
+    void BitBtn1Click();  // "Jouer"
+
+    // ---- start-up, quitting, display modes, information
+    void FormCreate();
+    void firstShow();  // centres the window on the primary screen, as its first show does
+    void MenuItem4Click();  // menu "Quitter": saves, then stops
+    void BitBtn4Click();    // "Quitter" on the end screen: stops, never saves
+    void FormClose();       // a close request from the system: saves, then stops
+    void MenuItem2Click();  // "A propos ..."
+    void MenuItem8Click();  // "Plein écran"
+    void MenuItem9Click();  // "Normal"
+
+    // The history line of a result: date text, " -> Niveau ", level, " : ", points, " points."
+    std::string historyLine(std::int32_t level);
+
+    // The window title that names the player and the level.
+    std::string playerCaption() const;
+
+private:
+    Environment& env_;
+    Disk& disk_;
+};
+
+}  // namespace calquino

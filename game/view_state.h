@@ -1,0 +1,129 @@
+#pragma once
+// The view state: the properties of the window's controls that the rules change or that a pupil
+// changes by typing. The rules write it; the Qt window mirrors it onto its widgets after every event
+// and copies back what the pupil typed (Edit1, Edit2, ComboBox1, Memo1) before the rules run.
+// Member names are the control names, so a reader can trace every property to its control.
+// Initial values are the window's state at start-up.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace calquino {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline constexpr Rgb kWhite{255, 255, 255};
+inline constexpr Rgb kPaleGreen{221, 255, 221};
+
+// Visible is the control's own flag: a control inside a hidden panel keeps Visible = true.
+struct Control {
+    bool Visible = true;
+    bool Enabled = true;
+};
+
+struct Label : Control {
+    std::string Caption;  // a carriage return (character 13) starts a new line
+    int Left = 0;         // left edge in the parent's inner area
+};
+
+struct Edit : Control {
+    std::string Text;
+    Rgb Color = kWhite;
+};
+
+struct Panel : Control {
+    std::string Caption;
+};
+
+struct Image : Control {
+    std::string Picture;  // catalogue name: "0".."5", "plein", "vide"
+};
+
+struct ComboBox : Control {
+    std::string Text;
+    std::vector<std::string> Items;
+};
+
+struct Memo : Control {
+    std::vector<std::string> Lines;  // logical lines, never wrapped pieces
+};
+
+struct Timer {
+    bool Enabled = false;
+    int Interval = 0;  // milliseconds
+    // Grows each time the timer is (re)started: enabled from off, or given a new interval while
+    // on. The window restarts its clock when it sees a new value, so the next tick comes one full
+    // interval later, as it would for a timer started inside the event.
+    unsigned starts = 0;
+};
+
+// What the gauge shows: the latest drawing. Empty until the first drawing.
+struct Gauge {
+    std::optional<int> t;      // seconds drawn by the time bar, of 100
+    std::optional<int> score;  // score written over the bar (erased by a bar-only drawing)
+};
+
+struct Window {
+    std::string Caption = "Calquino.";
+    int Left = 110;
+    int Top = 5;
+    int Width = 851;
+    int Height = 674;
+};
+
+struct ViewState {
+    Window Form1;
+
+    // the play area
+    Label Label2{{false, true}, "0", 458};    // the right result, shown after a wrong answer
+    Label Label3{{false, true}, "NON", 282};  // "NON"
+    Image Image1{{}, "5"};                    // left card
+    Image Image2{{}, "4"};                    // right card
+    Image Image3{{}, "vide"};                 // cover over the left card
+    Image Image4{{}, "vide"};                 // cover over the right card
+    Label Label6{{}, "5+4", 342};             // the written sum
+    Edit Edit1{{true, false}, "0", kWhite};   // the answer box
+    Control BitBtn5{true, false};             // "Vérifier"
+    Control commence{false, true};            // "Commencer"
+    Gauge gauge;
+
+    // the end panel
+    Panel Fini{{false, true}, ""};
+    Label Label4{{}, "", 83};  // the end message, centred across Fini by the rules
+    Control BitBtn2;           // "Continuer"
+    Control BitBtn3;           // "Autre joueur"
+    Control BitBtn4;           // "Quitter"
+
+    // the entry panel
+    Panel Entree{{}, ""};
+    Label Label5{{}, "Nombre de niveaux disponibles : 8  ", 16};
+    ComboBox ComboBox1{{}, "Qui joue ?", {}};
+    Memo Memo1;
+    Control BitBtn1{true, false};  // "Jouer"
+    Edit Edit2{{}, "Inscrire nouveau joueur ici.", Rgb{252, 238, 237}};
+    Control Button5;  // "Inscrire"
+
+    Timer Timer1{true, 456, 1};
+    Timer Timer2{false, 1000, 0};
+    Timer Timer3{false, 250, 0};
+};
+
+// Sets a timer's Enabled as the window's timers behave: enabling a stopped timer starts it, and
+// setting the value it already has changes nothing.
+inline void setEnabled(Timer& timer, bool enabled) {
+    if (enabled && !timer.Enabled) ++timer.starts;
+    timer.Enabled = enabled;
+}
+
+// Sets a timer's Interval: a new interval restarts a running timer; the same one changes nothing.
+inline void setInterval(Timer& timer, int interval) {
+    if (interval == timer.Interval) return;
+    timer.Interval = interval;
+    if (timer.Enabled) ++timer.starts;
+}
+
+}  // namespace calquino

@@ -1,0 +1,10 @@
+#include "records/disk.h"
+
+namespace calquino {
+
+Disk& systemDisk() {
+    static Disk disk;
+    return disk;
+}
+
+}  // namespace calquino

@@ -1,0 +1,64 @@
+#pragma once
+// A stand-in for everything outside the process, for tests of the rules: it records message
+// boxes and focus requests, gives a fixed date, a fixed screen and either scripted or seeded
+// random numbers.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/environment.h"
+#include "game/random_source.h"
+
+namespace calquino::testing {
+
+class FakeEnvironment : public Environment {
+public:
+    std::vector<std::string> messages;  // "TITLE: TEXT" for every box, in order
+    std::vector<std::string> focused;   // controls that asked for the focus, in order
+    std::deque<int> scripted;           // next random results, used before the seeded source
+    std::string date = "14/12/2025";
+    ScreenSize screen{1280, 1024};
+    std::uint32_t ticks = 12345;
+    int randomCalls = 0;
+    // Runs inside a message box, as the pupil's time passes while it is open.
+    std::function<void()> whileBoxOpen;
+
+    void message(const std::string& title, const std::string& text) override {
+        messages.push_back(title + ": " + text);
+        if (whileBoxOpen) whileBoxOpen();
+    }
+    void showMessage(const std::string& text) override { message("calquino", text); }
+    void focus(const std::string& control) override { focused.push_back(control); }
+    // about 15 pixels a character in Label4's font, widest line
+    int label4Width(const std::string& caption) override {
+        int widest = 0, current = 0;
+        for (char c : caption) {
+            if (c == '\r') {
+                current = 0;
+                continue;
+            }
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) current += 15;
+            if (current > widest) widest = current;
+        }
+        return widest;
+    }
+    void randomize(std::uint32_t seed) override { source.seed(seed); }
+    int random(int n) override {
+        ++randomCalls;
+        if (!scripted.empty()) {
+            int v = scripted.front();
+            scripted.pop_front();
+            return v;
+        }
+        return source.next(n);
+    }
+    std::uint32_t tickCount() override { return ticks; }
+    std::string dateText() override { return date; }
+    ScreenSize screenSize() override { return screen; }
+
+    RandomSource source;
+};
+
+}  // namespace calquino::testing
