@@ -1,0 +1,39 @@
+// calquino: the program. It takes no command-line arguments and reads no configuration; the
+// player files are kept below the folder it is started in.
+
+#include <QApplication>
+#include <exception>
+
+#include "app/program.h"
+#include "window/pictures.h"
+
+namespace {
+
+// Last line of defence: an exception that reaches the event loop from anywhere but the wired
+// operations is reported in the same error box, never allowed to end the program.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            calquino::showErrorBox(activeWindow(), QString::fromUtf8(e.what()));
+        } catch (...) {
+            calquino::showErrorBox(activeWindow(), QStringLiteral("Erreur inattendue"));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    app.setWindowIcon(QIcon(calquino::picture(QStringLiteral("icone"))));
+    calquino::Program program;
+    program.start();
+    app.exec();
+    return 0;
+}

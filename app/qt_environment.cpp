@@ -1,0 +1,61 @@
+#include "app/qt_environment.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+#include <ctime>
+
+#include "game/jeu.h"
+#include "records/date_text.h"
+#include "window/tform1.h"
+
+namespace calquino {
+
+namespace {
+
+QString boxText(const std::string& text) {
+    return QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void QtEnvironment::message(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(title), boxText(text),
+                    QMessageBox::Ok, &form_);
+    box.exec();
+}
+
+void QtEnvironment::showMessage(const std::string& text) {
+    message(QCoreApplication::applicationName().toStdString(), text);
+}
+
+void QtEnvironment::focus(const std::string& control) {
+    if (jeu_) form_.render(jeu_->view);
+    QWidget* widget = form_.findChild<QWidget*>(QString::fromStdString(control));
+    if (widget && widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+int QtEnvironment::label4Width(const std::string& caption) {
+    return form_.label4Width(caption);
+}
+
+std::uint32_t QtEnvironment::tickCount() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+std::string QtEnvironment::dateText() {
+    return shortDateText();
+}
+
+ScreenSize QtEnvironment::screenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QSize size = screen->size();
+    return {size.width(), size.height()};
+}
+
+}  // namespace calquino
