@@ -1,14 +1,65 @@
 #pragma once
-// Placeholder: the file-system layer of the player records (to be filled in).
+// The file-system layer of the player records: every file access of the records goes through a
+// Disk, at the level of the system calls, so that tests can make any single call fail with a
+// chosen error and check what a save leaves behind.
+//
+// Every call returns 0 on success or an errno value (ENOENT, EACCES, ENOSPC, ...); out-parameters
+// are only meaningful on success. Paths are UTF-8 bytes.
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace calquino {
+
+enum class OpenMode {
+    Read,       // an existing file, for reading
+    CreateNew,  // a new file for writing, created with 0666 less the umask; fails with EEXIST
+                // if the name is taken
+    Folder,     // a folder, only to flush it (fsync) after a rename inside it
+};
+
+struct FileInfo {
+    bool folder = false;  // true for a folder (also reached through a symbolic link)
+};
+
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
 
 class Disk {
 public:
     virtual ~Disk() = default;
+
+    virtual int open(const std::string& path, OpenMode mode, int& fd) = 0;
+    // Reads at most size bytes; got == 0 at the end of the file.
+    virtual int read(int fd, char* buffer, std::size_t size, std::size_t& got) = 0;
+    // Writes at most size bytes; written may be less than size.
+    virtual int write(int fd, const char* data, std::size_t size, std::size_t& written) = 0;
+    virtual int fsync(int fd) = 0;
+    virtual int close(int fd) = 0;
+    // Replaces `to` by `from` in one step (both on the same file system).
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int unlink(const std::string& path) = 0;
+    // One folder; its parent must exist. EEXIST when the name is taken.
+    virtual int mkdir(const std::string& path) = 0;
+    virtual int stat(const std::string& path, FileInfo& info) = 0;
+    // The entries of a folder in the order the system returns them, "." and ".." left out,
+    // hidden ones included.
+    virtual int list(const std::string& folder, std::vector<FolderEntry>& entries) = 0;
+    // Gives a folder the hidden attribute where the system has one (Windows); elsewhere does
+    // nothing and returns 0.
+    virtual int hide(const std::string& path) = 0;
 };
 
 // The real file system of the machine.
 Disk& systemDisk();
+
+// The text of the I/O error for an errno value: "File not found", "Invalid filename",
+// "Too many open files", "Access denied", "Invalid file handle", "Disk Full", or
+// "Unknown Run-Time error : NNN" with the number padded to three digits. ENOENT reads as
+// "File not found"; a caller that knows a folder on the path is missing passes ENOTDIR.
+std::string ioErrorText(int err);
 
 }  // namespace calquino

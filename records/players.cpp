@@ -1,29 +1,105 @@
+// The player folder and the player files: registering, listing, loading and saving players.
+
+#include <cerrno>
+
+#include "game/errors.h"
 #include "game/jeu.h"
+#include "game/whole_number.h"
+#include "records/disk.h"
+#include "records/player_file.h"
+#include "records/player_io.h"
 
 namespace calquino {
 
+namespace {
+
+const char* const kChooserPrompt = "Qui joue ?";
+const char* const kRegistrationPrompt = "Inscrire nouveau joueur ici.";
+const char* const kNoPlayer = "null";
+
+}  // namespace
+
 void Jeu::Toutdebut() {
+    if (!isFolder(disk_, state.dossier)) {
+        // Failures are not reported here: the listing below then finds nothing, and the first
+        // registration reports the missing folder.
+        if (makeFolders(disk_, state.dossier) == 0) disk_.hide(state.dossier);
+    }
+
+    view.ComboBox1.Items.clear();
+    view.ComboBox1.Text = kChooserPrompt;
+
+    std::vector<FolderEntry> entries;
+    if (disk_.list(state.dossier, entries) != 0) return;
+    for (const auto& entry : entries)
+        if (!entry.folder) view.ComboBox1.Items.push_back(entry.name);
 }
 
 void Jeu::inscrit(const std::string& name, const std::string& levelText, const std::string& folder) {
+    if (!isPlainFileName(name)) throw IoError(ioErrorText(ENOTDIR));
+    replaceFile(disk_, folder, name, formatPlayerFile(levelText, {std::string(kTitleLine)}));
 }
 
 void Jeu::chargeinfos() {
+    view.Memo1.Lines.clear();
+    state.joueur = view.ComboBox1.Text;
+
+    // A typed text that is not a plain file name never reaches the file system: it is a name
+    // without a player file.
+    const std::string path = state.dossier + state.joueur;
+    if (!isPlainFileName(state.joueur) || !isExistingFile(disk_, path)) {
+        view.Entree.Caption.clear();
+        return;
+    }
+
+    const PlayerFileLines lines = readPlayerFile(readWholeFile(disk_, path));
+    state.ligne = lines.levelLine;
+    state.niveau = strToInt(lines.levelLine);
+    for (const auto& line : lines.history) view.Memo1.Lines.push_back(line);
+    if (!lines.history.empty()) state.ligne = lines.history.back();
+    view.BitBtn1.Enabled = true;
+    view.Form1.Caption = playerCaption();
 }
 
 void Jeu::enregistrer(const std::string& name, const std::string& line) {
+    if (state.points != 0 && state.joueur != kNoPlayer && state.enregistre != 1) {
+        // Never write outside the player folder, whatever text the chooser held.
+        if (!isPlainFileName(name)) throw IoError(ioErrorText(ENOTDIR));
+        std::vector<std::string> history = view.Memo1.Lines;
+        history.push_back(line);
+        replaceFile(disk_, state.dossier, name, formatPlayerFile(intToStr(state.niveau), history));
+        chargeinfos();
+    }
+    state.enregistre = 1;
 }
 
 void Jeu::Button5Click() {
+    const std::string name = view.Edit2.Text;
+    // "null" is the name of no player: its results could never be saved. Names that are not a
+    // single plain entry of the player folder would put the file elsewhere.
+    const bool refused = name.empty() || name == " " || name == kRegistrationPrompt || !isPlainFileName(name) ||
+                         name == kNoPlayer || isExistingFile(disk_, state.dossier + name);
+    if (refused) {
+        view.Entree.Caption = kChooserPrompt;
+        return;
+    }
+    inscrit(name, intToStr(1), state.dossier);
+    Toutdebut();
+    view.ComboBox1.Text = name;
+    chargeinfos();
 }
 
 void Jeu::Edit2DblClick() {
+    view.Edit2.Text.clear();
+    env_.focus("Edit2");
 }
 
 void Jeu::ComboBox1Change() {
+    chargeinfos();
 }
 
 void Jeu::BitBtn1Click() {
+    if (isPlainFileName(state.joueur) && isExistingFile(disk_, state.dossier + state.joueur)) jouer();
 }
 
 }  // namespace calquino

@@ -1,0 +1,25 @@
+#pragma once
+// The date text of a history line: today's local date, without time, in the region's short date
+// format.
+
+#include <string>
+
+namespace calquino {
+
+// The pattern used when the region gives none: two-digit day, month, four-digit year.
+inline constexpr const char* kDefaultDatePattern = "%d/%m/%Y";
+
+// The short date pattern (strftime form) for the time locale in effect: localeName is what
+// setlocale reported (null when it failed), regionPattern the locale's short date pattern. The
+// "C" locale (also as "C.UTF-8"), "POSIX", a failed setlocale and an empty pattern give
+// kDefaultDatePattern.
+std::string chooseDatePattern(const char* localeName, const char* regionPattern);
+
+// Formats the date (year, month 1..12, day 1..31) by a strftime pattern.
+std::string formatDate(const std::string& pattern, int year, int month, int day);
+
+// Today's local date in the region's short date format. The region's pattern is read once, at the
+// first call (which also sets the time locale from the environment); the date at every call.
+std::string shortDateText();
+
+}  // namespace calquino

@@ -1,0 +1,134 @@
+#include "records/player_io.h"
+
+#include <cerrno>
+
+#include "game/errors.h"
+
+#ifdef _WIN32
+#include <process.h>
+#define CALQUINO_PID _getpid()
+#else
+#include <unistd.h>
+#define CALQUINO_PID getpid()
+#endif
+
+namespace calquino {
+
+namespace {
+
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+// The error of a failed call on path: ENOENT means "File not found" only when the folder that
+// should hold path exists; otherwise a folder on the path is missing.
+[[noreturn]] void fail(Disk& disk, int err, const std::string& path) {
+    if (err == ENOENT && !isFolder(disk, parentFolder(path))) err = ENOTDIR;
+    throw IoError(ioErrorText(err));
+}
+
+}  // namespace
+
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 32 || byte == 127) return false;
+    }
+    return true;
+}
+
+bool isFolder(Disk& disk, const std::string& path) {
+    FileInfo info;
+    return disk.stat(path, info) == 0 && info.folder;
+}
+
+bool isExistingFile(Disk& disk, const std::string& path) {
+    FileInfo info;
+    return disk.stat(path, info) == 0 && !info.folder;
+}
+
+std::string parentFolder(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && isSeparator(path[end - 1])) --end;
+    while (end > 0 && !isSeparator(path[end - 1])) --end;
+    return path.substr(0, end);
+}
+
+int makeFolders(Disk& disk, const std::string& folder) {
+    int err = disk.mkdir(folder);
+    if (err == ENOENT) {
+        const std::string parent = parentFolder(folder);
+        if (parent.empty() || parent.size() >= folder.size()) return err;
+        const int parentErr = makeFolders(disk, parent);
+        if (parentErr != 0 && parentErr != EEXIST) return parentErr;
+        err = disk.mkdir(folder);
+    }
+    return err;
+}
+
+std::string readWholeFile(Disk& disk, const std::string& path) {
+    int fd = -1;
+    if (int err = disk.open(path, OpenMode::Read, fd)) fail(disk, err, path);
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        std::size_t got = 0;
+        if (int err = disk.read(fd, buffer, sizeof buffer, got)) {
+            disk.close(fd);
+            fail(disk, err, path);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    if (int err = disk.close(fd)) fail(disk, err, path);
+    return bytes;
+}
+
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes) {
+    const std::string target = folder + name;
+    const std::string parent = parentFolder(folder);
+
+    // A name taken by another save (or left by a stopped one) is passed over.
+    static unsigned counter = 0;
+    std::string temporary;
+    int fd = -1;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        temporary = parent + ".calquino-" + std::to_string(CALQUINO_PID) + "-" + std::to_string(++counter) + ".tmp";
+        err = disk.open(temporary, OpenMode::CreateNew, fd);
+    }
+    if (err) fail(disk, err, temporary);
+
+    const auto abandon = [&](int error, bool open, const std::string& path) {
+        if (open) disk.close(fd);
+        disk.unlink(temporary);
+        fail(disk, error, path);
+    };
+
+    for (std::size_t done = 0; done < bytes.size();) {
+        std::size_t written = 0;
+        err = disk.write(fd, bytes.data() + done, bytes.size() - done, written);
+        if (!err && written == 0) err = EIO;  // a write that makes no progress would loop forever
+        if (err) abandon(err, true, temporary);
+        done += written;
+    }
+    if ((err = disk.fsync(fd))) abandon(err, true, temporary);
+    if ((err = disk.close(fd))) abandon(err, false, temporary);
+    if ((err = disk.rename(temporary, target))) abandon(err, false, target);
+
+    // The rename itself survives a power cut only once the folder is flushed. File systems that
+    // cannot flush a folder say so with EINVAL; they have nothing more to do.
+    int folderFd = -1;
+    if ((err = disk.open(folder, OpenMode::Folder, folderFd))) fail(disk, err, folder);
+    err = disk.fsync(folderFd);
+    const int closeErr = disk.close(folderFd);
+    if (err && err != EINVAL && err != ENOTSUP && err != EOPNOTSUPP) fail(disk, err, folder);
+    if (closeErr) fail(disk, closeErr, folder);
+}
+
+}  // namespace calquino

@@ -1,0 +1,39 @@
+#pragma once
+// Whole-file reading and safe whole-file replacing of player files, through a Disk. Failures raise
+// IoError with the text of ioErrorText; a missing folder on the path reads as "Invalid filename".
+
+#include <string>
+
+#include "records/disk.h"
+
+namespace calquino {
+
+// A name that stays a single entry of the player folder: not empty, not "." or "..", without
+// '/' or '\\' and without control characters (bytes below 32 and 127).
+bool isPlainFileName(const std::string& name);
+
+// True when path names a folder.
+bool isFolder(Disk& disk, const std::string& path);
+
+// True when path names something that exists and is not a folder.
+bool isExistingFile(Disk& disk, const std::string& path);
+
+// The folder that holds path, with its final separator: "a/b/c/" and "a/b/c" give "a/b/".
+// Empty when path has no separator.
+std::string parentFolder(const std::string& path);
+
+// Creates folder and its missing parents. Returns 0 when folder was created by this call, EEXIST
+// when the name was already taken, or the errno of the failure.
+int makeFolders(Disk& disk, const std::string& folder);
+
+// Every byte of the file at path.
+std::string readWholeFile(Disk& disk, const std::string& path);
+
+// Makes folder + name hold exactly bytes, without ever leaving it half written: the bytes go to a
+// new temporary file in the parent of folder (same file system, and never listed as a player),
+// which is flushed and then renamed over folder + name; the folder is flushed after the rename.
+// On any failure before the rename the old file stays as it was, and no temporary file is left.
+// The new file gets the permissions of a newly created file (0666 less the umask).
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes);
+
+}  // namespace calquino

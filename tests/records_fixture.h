@@ -1,0 +1,190 @@
+#pragma once
+// Test helpers for the player records: a throw-away base folder on the real file system, a Disk
+// double that passes every call to the real file system except one chosen call, which it fails
+// with a chosen errno, and small file helpers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/jeu.h"
+#include "records/disk.h"
+#include "tests/fake_environment.h"
+
+namespace calquino::testing {
+
+enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide };
+
+inline const char* callName(Call call) {
+    static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename",
+                                        "unlink", "mkdir", "stat", "list", "hide"};
+    return names[static_cast<int>(call)];
+}
+
+class FailingDisk : public Disk {
+public:
+    // The nth call (counted from 1) of the given kind fails with err and is not made.
+    void failAt(Call call, int nth, int err) { faults_.push_back({call, nth, err, false}); }
+    // True when every planned failure has happened.
+    bool failed() const {
+        return std::all_of(faults_.begin(), faults_.end(), [](const Fault& f) { return f.hit; });
+    }
+
+    std::map<Call, int> calls;
+    std::vector<std::string> hidden;   // folders given the hidden attribute
+    std::vector<std::string> created;  // folders created
+
+    int open(const std::string& path, OpenMode mode, int& fd) override {
+        if (int e = planned(Call::Open)) return e;
+        return real_.open(path, mode, fd);
+    }
+    int read(int fd, char* buffer, std::size_t size, std::size_t& got) override {
+        if (int e = planned(Call::Read)) return e;
+        return real_.read(fd, buffer, size, got);
+    }
+    int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+        if (int e = planned(Call::Write)) return e;
+        return real_.write(fd, data, size, written);
+    }
+    int fsync(int fd) override {
+        if (int e = planned(Call::Fsync)) return e;
+        return real_.fsync(fd);
+    }
+    // A failed close still releases the descriptor, as the system's does.
+    int close(int fd) override {
+        int e = planned(Call::Close);
+        int r = real_.close(fd);
+        return e ? e : r;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (int e = planned(Call::Rename)) return e;
+        return real_.rename(from, to);
+    }
+    int unlink(const std::string& path) override {
+        if (int e = planned(Call::Unlink)) return e;
+        return real_.unlink(path);
+    }
+    int mkdir(const std::string& path) override {
+        if (int e = planned(Call::Mkdir)) return e;
+        int r = real_.mkdir(path);
+        if (r == 0) created.push_back(path);
+        return r;
+    }
+    int stat(const std::string& path, FileInfo& info) override {
+        if (int e = planned(Call::Stat)) return e;
+        return real_.stat(path, info);
+    }
+    int list(const std::string& folder, std::vector<FolderEntry>& entries) override {
+        if (int e = planned(Call::List)) return e;
+        return real_.list(folder, entries);
+    }
+    int hide(const std::string& path) override {
+        if (int e = planned(Call::Hide)) return e;
+        hidden.push_back(path);
+        return real_.hide(path);
+    }
+
+private:
+    struct Fault {
+        Call call;
+        int nth;
+        int err;
+        bool hit;
+    };
+    int planned(Call call) {
+        const int n = ++calls[call];
+        for (auto& f : faults_)
+            if (f.call == call && f.nth == n) {
+                f.hit = true;
+                return f.err;
+            }
+        return 0;
+    }
+    Disk& real_ = systemDisk();
+    std::vector<Fault> faults_;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "calquino-records-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string path;
+};
+
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A game whose player folder lies in a fresh temporary base folder, reached through the double.
+struct RecordsFixture {
+    TempFolder base;
+    FakeEnvironment env;
+    FailingDisk disk;
+    Jeu jeu{env, disk, base.path};
+
+    std::string eleves() const { return base.path + "/Eleves/"; }
+    std::string kemu1() const { return base.path + "/Eleves/KEMU1/"; }
+    std::string playerPath(const std::string& name) const { return kemu1() + name; }
+
+    // The player folder as a first start leaves it, with the given player files.
+    void withPlayers(const std::map<std::string, std::string>& files) {
+        std::filesystem::create_directories(kemu1());
+        for (const auto& [name, bytes] : files) writeBytes(playerPath(name), bytes);
+    }
+    // Registers a player as the pupil would: types the name into Edit2 and clicks "Inscrire".
+    void registerPlayer(const std::string& name) {
+        jeu.view.Edit2.Text = name;
+        jeu.Button5Click();
+    }
+    // Types text into the chooser, as every keystroke does.
+    void choose(const std::string& name) {
+        jeu.view.ComboBox1.Text = name;
+        jeu.ComboBox1Change();
+    }
+};
+
+inline const std::string kCaptionStart = " Trouver le résoultat d'une somme. Tu es ";
+inline std::string captionFor(const std::string& player, int level) {
+    return kCaptionStart + player + " et tu joues au niveau " + std::to_string(level) + ".";
+}
+
+}  // namespace calquino::testing
