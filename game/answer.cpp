@@ -1,17 +1,69 @@
 #include "game/jeu.h"
+#include "game/tables.h"
+#include "game/whole_number.h"
 
 namespace calquino {
 
+namespace {
+constexpr char32_t kBackspace = 8;
+constexpr char32_t kReturn = 13;
+
+bool mayBeTyped(char32_t key) {
+    return key == kBackspace || key == kReturn || key == U'.' || (key >= U'0' && key <= U'9');
+}
+}  // namespace
+
 void Jeu::Edit1KeyPress(char32_t& key) {
+    if (!mayBeTyped(key)) key = 0;
+    // An Enter in an empty box does nothing; the Enter itself is never discarded.
+    if (key == kReturn && !view.Edit1.Text.empty()) verifier();
 }
 
 void Jeu::BitBtn5Click() {
+    if (!view.Edit1.Text.empty()) {
+        verifier();
+    } else {
+        env_.showMessage("Tu n'as rien écrit");
+    }
 }
 
 void Jeu::verifier() {
+    if (state.repondu != 0) return;  // judged already: the pause is running
+
+    // The cards are shown before the text is read, so an answer that is not a number still
+    // uncovers them; the problem then stays open for a corrected answer.
+    leCache("vide", view.Image3);
+    leCache("vide", view.Image4);
+    const std::int32_t answer = strToInt(view.Edit1.Text);
+
+    if (answer == state.somme) {
+        if (state.regards <= kPeeksThatScore) {
+            state.points = state.points + 1;
+            lescore(state.points);
+        }
+        view.Edit1.Color = kWhite;
+        state.attente = 0;
+        setInterval(view.Timer3, kPauseAfterRight);
+        setEnabled(view.Timer3, true);
+    } else {
+        view.Edit1.Enabled = false;
+        view.Edit1.Color = kPaleGreen;
+        view.Label3.Visible = true;
+        view.Label2.Visible = true;
+        state.attente = 0;
+        setInterval(view.Timer3, kPauseAfterWrong);
+        setEnabled(view.Timer3, true);
+    }
+    state.repondu = 1;
 }
 
 void Jeu::Timer3Timer() {
+    state.attente = state.attente + 1;
+    if (state.attente == kPauseTicks) {
+        setEnabled(view.Timer3, false);
+        proposer();
+        view.Edit1.Enabled = true;
+    }
 }
 
 }  // namespace calquino
