@@ -19,7 +19,10 @@
 #include "records/disk.h"
 #include "tests/fake_environment.h"
 
-namespace calquino::testing {
+// Its own namespace: the game tests keep helpers of the same names in calquino::testing.
+namespace calquino::recordtest {
+
+using testing::FakeEnvironment;
 
 enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide };
 
@@ -187,4 +190,4 @@ inline std::string captionFor(const std::string& player, int level) {
     return kCaptionStart + player + " et tu joues au niveau " + std::to_string(level) + ".";
 }
 
-}  // namespace calquino::testing
+}  // namespace calquino::recordtest
