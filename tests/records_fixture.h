@@ -42,6 +42,7 @@ public:
     }
 
     std::map<Call, int> calls;
+    std::size_t maxWrite = 0;          // when not 0, no write takes more bytes than this
     std::vector<std::string> hidden;   // folders given the hidden attribute
     std::vector<std::string> created;  // folders created
 
@@ -55,7 +56,7 @@ public:
     }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
         if (int e = planned(Call::Write)) return e;
-        return real_.write(fd, data, size, written);
+        return real_.write(fd, data, maxWrite && size > maxWrite ? maxWrite : size, written);
     }
     int fsync(int fd) override {
         if (int e = planned(Call::Fsync)) return e;

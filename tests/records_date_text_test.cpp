@@ -1,0 +1,55 @@
+// The date text that starts every saved history line: the region's short date, and dd/MM/yyyy
+// where the system has no region.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "records/date_text.h"
+
+namespace calquino {
+namespace {
+
+TEST(DateText, FormatsADateByTheRegionsPattern) {
+    // The same day written by the patterns of a few regions.
+    EXPECT_EQ(formatDate("%d/%m/%Y", 2025, 12, 14), "14/12/2025");
+    EXPECT_EQ(formatDate("%d.%m.%Y", 2025, 12, 14), "14.12.2025");
+    EXPECT_EQ(formatDate("%m/%d/%Y", 2025, 12, 14), "12/14/2025");
+    EXPECT_EQ(formatDate("%Y-%m-%d", 2025, 12, 14), "2025-12-14");
+    EXPECT_EQ(formatDate("%d/%m/%Y", 2026, 1, 5), "05/01/2026");  // two-digit day and month
+}
+
+TEST(DateText, RegionWithoutShortDateGivesDayMonthYear) {
+    // The C and POSIX locales (and a region that cannot be set) would give an American
+    // two-digit-year date; the program writes dd/MM/yyyy instead.
+    EXPECT_EQ(chooseDatePattern("C", "%m/%d/%y"), "%d/%m/%Y");
+    EXPECT_EQ(chooseDatePattern("POSIX", "%m/%d/%y"), "%d/%m/%Y");
+    EXPECT_EQ(chooseDatePattern("C.UTF-8", "%m/%d/%y"), "%d/%m/%Y");
+    EXPECT_EQ(chooseDatePattern(nullptr, nullptr), "%d/%m/%Y");
+    EXPECT_EQ(chooseDatePattern("de_DE.UTF-8", ""), "%d/%m/%Y");
+    EXPECT_EQ(chooseDatePattern("fr_FR.UTF-8", "%d/%m/%Y"), "%d/%m/%Y");
+    EXPECT_EQ(chooseDatePattern("de_DE.UTF-8", "%d.%m.%Y"), "%d.%m.%Y");
+    EXPECT_EQ(chooseDatePattern("en_US.UTF-8", "%m/%d/%Y"), "%m/%d/%Y");
+}
+
+TEST(DateText, TodayIsWrittenWithoutTime) {
+    // The real date text is of the day of the save, never with a time of day; without a region it
+    // is exactly dd/MM/yyyy.
+    const std::string text = shortDateText();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char twoDigitYear[8];
+    std::snprintf(twoDigitYear, sizeof twoDigitYear, "%02d", local.tm_year % 100);
+    EXPECT_NE(text.find(twoDigitYear), std::string::npos) << text;
+    EXPECT_EQ(text.find(':'), std::string::npos) << text;
+    const std::string locale = std::setlocale(LC_TIME, nullptr);
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+        EXPECT_EQ(text, formatDate("%d/%m/%Y", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+}
+
+}  // namespace
+}  // namespace calquino
