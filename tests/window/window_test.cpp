@@ -1,0 +1,788 @@
+// Widget tests of the window: its geometry, what each screen shows, the covers under the pointer,
+// the gauge, the pictures it carries and the mirroring of the rules' view state.
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "game/jeu.h"
+#include "records/disk.h"
+#include "tests/fake_environment.h"
+#include "window/pictures.h"
+#include "window/controls.h"
+#include "window/gauge.h"
+#include "window/tform1.h"
+
+using namespace calquino;
+
+namespace {
+
+const QColor kLilac(249, 174, 255);
+const QColor kDarkGreen(0, 64, 0);
+const QColor kEntryFace(221, 221, 255);
+const QColor kEndFace(48, 170, 0);
+const QColor kCardColour(255, 252, 252);
+const QColor kCoverFace(226, 255, 0);
+const QColor kGaugeGround(170, 16, 170);
+const QColor kGaugeFrame(0, 128, 0);
+const QColor kBarFill(0, 255, 0);
+const QColor kBarPen(255, 0, 0);
+
+// Where a position of the play area's inner area lies in GroupBox1's own coordinates.
+QPoint inArea(int x, int y) { return QPoint(2, 16) + QPoint(x, y); }
+
+// Types a text key by key, characters outside ASCII included.
+void type(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QString rgb(const QColor& c) {
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+// The window, shown (offscreen), at its start-up state.
+struct ShownForm {
+    TForm1 form;
+    ViewState view;
+    ShownForm() {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) qWarning("window not exposed");
+    }
+    template <typename T = QWidget>
+    T* child(const char* name) {
+        return form.findChild<T*>(QLatin1String(name));
+    }
+    void render() { form.render(view); }
+    // The colour at a point of a control, as the window shows it.
+    QColor colourAt(const char* control, QPoint local) {
+        const QImage image = form.grab().toImage();
+        return image.pixelColor(child(control)->mapTo(&form, local));
+    }
+};
+
+// The rules behind the window, wired as the program wires the covers.
+struct PlayedForm : ShownForm {
+    testing::FakeEnvironment env;
+    Jeu jeu{env, systemDisk()};
+    PlayedForm() {
+        QObject::connect(&form, &TForm1::pointerEntered, [this](const QString& control) {
+            control == QLatin1String("Image3") ? jeu.Image3MouseEnter() : jeu.Image4MouseEnter();
+            form.render(jeu.view);
+        });
+        QObject::connect(&form, &TForm1::pointerLeft, [this](const QString& control) {
+            control == QLatin1String("Image3") ? jeu.Image3MouseLeave() : jeu.Image4MouseLeave();
+            form.render(jeu.view);
+        });
+    }
+    // Playing a problem: cards 5 and 4 under closed covers.
+    void playing() {
+        jeu.view.Entree.Visible = false;
+        jeu.view.Image3.Picture = jeu.view.Image4.Picture = "plein";
+        form.render(jeu.view);
+    }
+    void pointTo(QPoint areaPoint) {
+        QTest::mouseMove(child("GroupBox1"), inArea(areaPoint.x(), areaPoint.y()));
+    }
+};
+
+// A point of the card table away from the cards, the labels and the panels.
+const QPoint kTable(400, 400);
+// Inside the left cover, outside the "Commencer" button and the end panel.
+const QPoint kLeftCoverOuter(100, 200);
+// Inside the left cover and under the "Commencer" button and the end panel.
+const QPoint kLeftCoverInner(260, 200);
+const QPoint kRightCover(650, 200);
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowIsFramelessOnTopWithItsDesignSize();
+    void playAreaFollowsTheLayoutRule_data();
+    void playAreaFollowsTheLayoutRule();
+    void controlsSitInTheirParentsInnerArea_data();
+    void controlsSitInTheirParentsInnerArea();
+    void windowedControlsLieAboveWhatTheyCover();
+    void fontsResolveToMetricCompatibleFaces();
+    void screensShowTheirColours();
+    void gaugeDrawsFrameBarAndScore_data();
+    void gaugeDrawsFrameBarAndScore();
+    void gaugeKeepsItsLatestDrawing();
+    void coverLiftsWhilePointerIsOnItsWholeBox();
+    void pointerOnAControlAboveACoverDoesNotReachIt();
+    void coverUncoveredUnderRestingPointerIsReportedAfterRender();
+    void picturesHaveTheirSizesChannelsAndColours();
+    void cardsShowTheirDots_data();
+    void cardsShowTheirDots();
+    void renderMirrorsTheRecord();
+    void renderLeavesTheHistoryCursorAlone();
+    void readUserEditsCopiesWhatThePupilTyped();
+    void timersFollowTheRecord();
+    void answerBoxKeysGoThroughTheHook();
+    void doubleClickInRegistrationBoxRunsTheHook();
+    void menuHasItsItemsInOrder();
+    void everyControlHasAFrenchAccessibleName();
+};
+
+void WindowTest::windowIsFramelessOnTopWithItsDesignSize() {
+    // The pupil must not move, resize or hide the window; the play area must sit at 19, 1 with
+    // the 20-pixel menu bar above it.
+    ShownForm s;
+    QCOMPARE(s.form.objectName(), QStringLiteral("Form1"));
+    QVERIFY(s.form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(s.form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(s.form.geometry(), QRect(110, 5, 851, 674));
+    QCOMPARE(s.form.windowTitle(), QStringLiteral("Calquino."));
+    QCOMPARE(s.form.menuBar()->height(), 20);
+    QCOMPARE(s.form.centralWidget()->size(), QSize(851, 654));
+    QCOMPARE(s.child("GroupBox1")->geometry(), QRect(19, 1, 813, 646));
+}
+
+void WindowTest::playAreaFollowsTheLayoutRule_data() {
+    QTest::addColumn<QSize>("inner");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("design size") << QSize(851, 654) << QPoint(19, 1);
+    QTest::newRow("height 651") << QSize(851, 651) << QPoint(19, 0);
+    for (int h = 652; h <= 656; ++h)
+        QTest::addRow("height %d", h) << QSize(851, h) << QPoint(19, 1);
+    QTest::newRow("height 657") << QSize(851, 657) << QPoint(19, 2);
+    QTest::newRow("odd free width") << QSize(852, 654) << QPoint(20, 1);
+    QTest::newRow("narrow") << QSize(800, 600) << QPoint(5, 0);
+    QTest::newRow("full screen 1024 x 768") << QSize(1024, 748) << QPoint(106, 17);
+    QTest::newRow("full screen 1280 x 1024") << QSize(1280, 1004) << QPoint(234, 59);
+}
+
+void WindowTest::playAreaFollowsTheLayoutRule() {
+    // The play area never scales: only its place changes with the window's inner area.
+    QFETCH(QSize, inner);
+    QFETCH(QPoint, position);
+    QCOMPARE(playAreaPosition(inner), position);
+    ShownForm s;
+    s.view.Form1 = {"Calquino.", 0, 0, inner.width(), inner.height() + kMenuBarHeight};
+    s.render();
+    QCOMPARE(s.form.size(), inner + QSize(0, kMenuBarHeight));
+    QTRY_COMPARE(s.form.centralWidget()->size(), inner);
+    QCOMPARE(s.child("GroupBox1")->geometry(), QRect(position, QSize(813, 646)));
+}
+
+void WindowTest::controlsSitInTheirParentsInnerArea_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("inner");  // the parent's inner area in its own coordinates
+    QTest::addColumn<QRect>("box");     // an empty size: a label sized by its text
+    const QPoint area(2, 16), none(0, 0), sunken(2, 2);
+    auto row = [](const char* name, QPoint inner, QRect box) {
+        QTest::newRow(name) << QString::fromLatin1(name) << inner << box;
+    };
+    row("Shape1", area, QRect(30, 38, 760, 422));
+    row("Label1", area, QRect(64, -2, 0, 0));
+    row("Label3", area, QRect(282, 366, 0, 0));
+    row("Label2", area, QRect(458, 366, 0, 0));
+    row("Image1", area, QRect(64, 110, 240, 240));
+    row("Image2", area, QRect(464, 110, 240, 240));
+    row("Image3", area, QRect(66, 109, 242, 241));
+    row("Image4", area, QRect(463, 110, 240, 240));
+    row("Label6", area, QRect(342, 51, 0, 0));
+    row("Panel2", area, QRect(517, 494, 292, 104));
+    row("gauge", none, QRect(10, 10, 252, 87));
+    row("Panel1", area, QRect(289, 462, 202, 147));
+    row("Edit1", sunken, QRect(39, 7, 124, 63));
+    row("BitBtn5", sunken, QRect(37, 79, 124, 55));
+    row("commence", area, QRect(228, 166, 312, 128));
+    row("Fini", area, QRect(192, -2, 411, 630));
+    row("Label4", none, QRect(83, 248, 0, 0));
+    row("BitBtn2", none, QRect(105, 111, 187, 69));
+    row("BitBtn3", none, QRect(105, 213, 187, 48));
+    row("BitBtn4", none, QRect(105, 486, 187, 37));
+    row("Entree", area, QRect(0, -15, 810, 644));
+    row("Label5", none, QRect(16, 582, 0, 0));
+    row("Image5", none, QRect(11, 8, 126, 129));
+    row("ComboBox1", none, QRect(36, 322, 318, 57));
+    row("Memo1", none, QRect(371, 17, 416, 612));
+    row("BitBtn1", none, QRect(113, 405, 160, 149));
+    row("Edit2", none, QRect(65, 158, 274, 29));
+    row("Button5", none, QRect(156, 196, 93, 40));
+}
+
+void WindowTest::controlsSitInTheirParentsInnerArea() {
+    // Positions are given in the parent's inner area (below the group frame's title band, inside
+    // the answer panel's border); a control off by that offset overlaps its neighbours.
+    QFETCH(QString, name);
+    QFETCH(QPoint, inner);
+    QFETCH(QRect, box);
+    ShownForm s;
+    QWidget* w = s.form.findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->pos(), inner + box.topLeft());
+    if (!box.size().isEmpty()) QCOMPARE(w->size(), box.size());
+}
+
+void WindowTest::windowedControlsLieAboveWhatTheyCover() {
+    // The entry panel hides the whole play area, "Commencer" the middle of the cards, and the
+    // end panel the answer panel and the left 86 pixels of the gauge panel.
+    ShownForm s;
+    auto* area = s.child("GroupBox1");
+    auto topAt = [&](QPoint p) {
+        QWidget* w = area->childAt(inArea(p.x(), p.y()));
+        while (w && w->parentWidget() != area) w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    QCOMPARE(topAt(kLeftCoverOuter), QStringLiteral("Entree"));
+    QCOMPARE(topAt(QPoint(5, -14)), QStringLiteral("Entree"));
+    QCOMPARE(topAt(QPoint(808, 628)), QStringLiteral("Entree"));
+
+    s.view.Entree.Visible = false;
+    s.view.commence.Visible = true;
+    s.render();
+    QCOMPARE(topAt(kLeftCoverOuter), QStringLiteral("Image3"));
+    QCOMPARE(topAt(kLeftCoverInner), QStringLiteral("commence"));
+    QCOMPARE(topAt(QPoint(65, 200)), QStringLiteral("Image1"));  // the card's left strip
+    QCOMPARE(topAt(QPoint(703, 200)), QStringLiteral("Image2"));  // the card's right column
+    QCOMPARE(topAt(QPoint(307, 320)), QStringLiteral("Image3"));  // the cover's own right strip
+
+    s.view.commence.Visible = false;
+    s.view.Fini.Visible = true;
+    s.render();
+    QCOMPARE(topAt(QPoint(390, 530)), QStringLiteral("Fini"));  // over the answer box
+    QCOMPARE(topAt(QPoint(602, 520)), QStringLiteral("Fini"));  // the gauge panel's left part
+    QCOMPARE(topAt(QPoint(603, 520)), QStringLiteral("Panel2"));
+    QCOMPARE(topAt(kLeftCoverOuter), QStringLiteral("Image3"));
+}
+
+void WindowTest::fontsResolveToMetricCompatibleFaces() {
+    // Every size of the layout was measured in these two families; another face would make the
+    // labels and captions wider or narrower than their places.
+    ShownForm s;
+    const QFontInfo serif(s.child("Label1")->font());
+    QCOMPARE(serif.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(serif.pixelSize(), 21);
+    const QFontInfo sans(s.child("Label6")->font());
+    QCOMPARE(sans.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(sans.pixelSize(), 48);
+    const QFontInfo answer(s.child("Edit1")->font());
+    QCOMPARE(answer.family(), QStringLiteral("Liberation Serif"));
+    QVERIFY(answer.bold());
+    QVERIFY(QFontInfo(s.child("BitBtn4")->font()).italic());
+}
+
+void WindowTest::screensShowTheirColours() {
+    // What the pupil sees on each screen is told apart by a few colours: the lilac margin, the
+    // entry panel, the dark green frame and white table, the end panel.
+    ShownForm s;
+    QCOMPARE(rgb(s.colourAt("backdrop", QPoint(8, 300))), rgb(kLilac));
+    QCOMPARE(rgb(s.colourAt("backdrop", QPoint(840, 650))), rgb(kLilac));
+    QCOMPARE(rgb(s.colourAt("Entree", QPoint(200, 280))), rgb(kEntryFace));
+    QCOMPARE(rgb(s.colourAt("GroupBox1", inArea(200, 280))), rgb(kEntryFace));
+
+    s.view.Entree.Visible = false;
+    s.view.commence.Visible = true;
+    s.render();
+    QCOMPARE(rgb(s.colourAt("GroupBox1", inArea(10, 300))), rgb(kDarkGreen));
+    QCOMPARE(rgb(s.colourAt("GroupBox1", inArea(kTable.x(), kTable.y()))), rgb(Qt::white));
+    QCOMPARE(rgb(s.colourAt("Image3", QPoint(120, 20))), rgb(kCardColour));  // lifted cover
+    QCOMPARE(rgb(s.colourAt("Image3", QPoint(5, 5))), rgb(QColor(213, 255, 0)));
+
+    s.view.commence.Visible = false;
+    s.view.Image3.Picture = s.view.Image4.Picture = "plein";
+    s.render();
+    QCOMPARE(rgb(s.colourAt("Image3", QPoint(120, 20))), rgb(kCoverFace));
+    QCOMPARE(rgb(s.colourAt("Image4", QPoint(120, 20))), rgb(kCoverFace));
+
+    s.view.Fini.Visible = true;
+    s.render();
+    QCOMPARE(rgb(s.colourAt("Fini", QPoint(20, 400))), rgb(kEndFace));
+    QCOMPARE(rgb(s.colourAt("GroupBox1", inArea(kTable.x(), kTable.y()))), rgb(kEndFace));
+    QCOMPARE(rgb(s.colourAt("Image3", QPoint(60, 20))), rgb(kCoverFace));
+}
+
+void WindowTest::gaugeDrawsFrameBarAndScore_data() {
+    QTest::addColumn<int>("t");
+    QTest::addColumn<QList<QPoint>>("ground");
+    QTest::addColumn<QList<QPoint>>("frame");
+    QTest::addColumn<QList<QPoint>>("fill");
+    QTest::addColumn<QList<QPoint>>("pen");
+    // t = 0: the bar's top (89) lies under its bottom edge (85): only the two bottom rows change.
+    QTest::newRow("t = 0") << 0 << QList<QPoint>{{30, 30}, {30, 84}}
+                           << QList<QPoint>{{0, 0}, {1, 40}, {250, 40}, {30, 1}, {0, 86}}
+                           << QList<QPoint>{{30, 86}} << QList<QPoint>{{30, 85}, {2, 86}};
+    // t = 5: the rectangle has no height, nothing of the bar shows.
+    QTest::newRow("t = 5") << 5 << QList<QPoint>{{30, 84}} << QList<QPoint>{{30, 85}, {30, 86}}
+                           << QList<QPoint>{} << QList<QPoint>{};
+    // t = 50: y1 = 89 - 43 = 46.
+    QTest::newRow("t = 50") << 50 << QList<QPoint>{{30, 45}, {30, 20}}
+                            << QList<QPoint>{{1, 60}, {251, 60}, {30, 85}}
+                            << QList<QPoint>{{30, 47}, {30, 83}, {3, 60}, {248, 60}}
+                            << QList<QPoint>{{30, 46}, {30, 84}, {2, 60}, {249, 60}};
+    // t = 100: the bar fills rows 2 to 84 and columns 2 to 249.
+    QTest::newRow("t = 100") << 100 << QList<QPoint>{}
+                             << QList<QPoint>{{0, 0}, {1, 1}, {250, 40}, {30, 85}}
+                             << QList<QPoint>{{30, 3}, {30, 83}, {3, 40}, {248, 40}}
+                             << QList<QPoint>{{30, 2}, {30, 84}, {2, 40}, {249, 40}};
+}
+
+void WindowTest::gaugeDrawsFrameBarAndScore() {
+    // The bar must rise by whole pixels as 87 x t crosses multiples of 100, inside a 2-pixel
+    // margin; the score is written over it in the middle.
+    QFETCH(int, t);
+    QFETCH(QList<QPoint>, ground);
+    QFETCH(QList<QPoint>, frame);
+    QFETCH(QList<QPoint>, fill);
+    QFETCH(QList<QPoint>, pen);
+    ShownForm s;
+    s.view.Entree.Visible = false;
+    s.view.gauge.t = t;
+    s.view.gauge.score = 8;
+    s.render();
+    const QImage image = s.form.grab().toImage();
+    const QPoint origin = s.child("gauge")->mapTo(&s.form, QPoint(0, 0));
+    auto check = [&](const QList<QPoint>& points, const QColor& colour) {
+        for (QPoint p : points)
+            QVERIFY2(image.pixelColor(origin + p) == colour,
+                     qPrintable(QStringLiteral("at %1, %2: %3 instead of %4")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(rgb(image.pixelColor(origin + p)), rgb(colour))));
+    };
+    check(ground, kGaugeGround);
+    check(frame, kGaugeFrame);
+    check(fill, kBarFill);
+    check(pen, kBarPen);
+
+    // the score "8": black pixels in the middle column, none near the sides
+    int black = 0;
+    for (int y = 0; y < 87; ++y)
+        if (image.pixelColor(origin + QPoint(126, y)) == Qt::black) ++black;
+    QVERIFY(black > 10);
+    for (int y = 0; y < 87; ++y) QVERIFY(image.pixelColor(origin + QPoint(60, y)) != Qt::black);
+}
+
+void WindowTest::gaugeKeepsItsLatestDrawing() {
+    // A drawing made while the entry or end panel covers the gauge must show once uncovered;
+    // before any drawing the gauge shows its plain ground.
+    ShownForm s;
+    s.view.Entree.Visible = false;
+    s.render();
+    QCOMPARE(rgb(s.colourAt("gauge", QPoint(100, 60))), rgb(kGaugeGround));
+    QCOMPARE(rgb(s.colourAt("gauge", QPoint(0, 0))), rgb(kGaugeGround));
+
+    s.view.Fini.Visible = true;
+    s.view.gauge.t = 50;
+    s.render();
+    s.view.Fini.Visible = false;
+    s.render();
+    QCOMPARE(rgb(s.colourAt("gauge", QPoint(10, 60))), rgb(kBarFill));
+    QCOMPARE(rgb(s.colourAt("gauge", QPoint(0, 0))), rgb(kGaugeFrame));
+}
+
+void WindowTest::coverLiftsWhilePointerIsOnItsWholeBox() {
+    // Each entry into a cover is one peek, whatever part of its box the pointer crosses (the left
+    // cover's box is 2 pixels wider than its picture); moving inside adds none, and a leave closes
+    // the cover without taking the peek back.
+    PlayedForm s;
+    s.playing();
+    s.pointTo(kTable);
+    QCOMPARE(s.jeu.state.regards, 0);
+
+    s.pointTo(kLeftCoverOuter);
+    QCOMPARE(s.jeu.state.regards, 1);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+    QCOMPARE(rgb(s.colourAt("Image1", QPoint(120, 60))), rgb(kCardColour));
+    s.pointTo(kLeftCoverOuter + QPoint(30, 30));
+    QCOMPARE(s.jeu.state.regards, 1);
+
+    s.pointTo(kTable);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+    QCOMPARE(rgb(s.colourAt("Image1", QPoint(120, 60))), rgb(kCoverFace));
+    QCOMPARE(s.jeu.state.regards, 1);
+
+    s.pointTo(QPoint(66 + 241, 200));  // the strip right of the cover's picture
+    QCOMPARE(s.jeu.state.regards, 2);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+
+    s.pointTo(kRightCover);  // straight to the other cover: a leave, then an enter
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+    QCOMPARE(s.jeu.view.Image4.Picture, std::string("vide"));
+    QCOMPARE(s.jeu.state.regards, 3);
+}
+
+void WindowTest::pointerOnAControlAboveACoverDoesNotReachIt() {
+    // "Commencer", the end panel and the entry panel take the pointer from the cover below:
+    // only the uncovered parts of a cover count peeks.
+    PlayedForm s;
+    s.pointTo(kTable);
+    s.pointTo(kLeftCoverOuter);  // entry screen
+    QCOMPARE(s.jeu.state.regards, 0);
+
+    s.pointTo(kTable);
+    s.playing();
+    s.jeu.view.commence.Visible = true;
+    s.form.render(s.jeu.view);
+    s.pointTo(kLeftCoverInner);
+    QCOMPARE(s.jeu.state.regards, 0);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+    s.pointTo(kLeftCoverOuter);
+    QCOMPARE(s.jeu.state.regards, 1);
+    s.pointTo(kLeftCoverInner);  // from the cover onto the button: the cover closes
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+
+    s.jeu.view.commence.Visible = false;
+    s.jeu.view.Fini.Visible = true;
+    s.form.render(s.jeu.view);
+    s.pointTo(kTable);
+    s.pointTo(kLeftCoverInner);
+    QCOMPARE(s.jeu.state.regards, 1);
+    s.pointTo(kLeftCoverOuter);
+    QCOMPARE(s.jeu.state.regards, 2);
+}
+
+void WindowTest::coverUncoveredUnderRestingPointerIsReportedAfterRender() {
+    // Hiding a panel over a resting pointer makes the cover below the control under it; the
+    // rules hear of it only after the render, never from inside it.
+    ShownForm s;
+    QSignalSpy entered(&s.form, &TForm1::pointerEntered);
+    QTest::mouseMove(s.child("GroupBox1"), inArea(kLeftCoverOuter.x(), kLeftCoverOuter.y()));
+    QCOMPARE(entered.count(), 0);
+    s.view.Entree.Visible = false;
+    s.render();
+    QCOMPARE(entered.count(), 0);
+    QTRY_COMPARE(entered.count(), 1);
+    QCOMPARE(entered.at(0).at(0).toString(), QStringLiteral("Image3"));
+}
+
+void WindowTest::picturesHaveTheirSizesChannelsAndColours() {
+    // The catalogue's pictures carry the cards and covers; a cover without its alpha channel
+    // would hide the card when lifted.
+    struct Expect {
+        const char* name;
+        QSize size;
+        bool alpha;
+    };
+    for (const Expect& e : {Expect{"0", {240, 240}, false}, Expect{"5", {240, 240}, false},
+                            Expect{"plein", {240, 240}, true}, Expect{"vide", {240, 240}, true},
+                            Expect{"logo", {126, 126}, false}, Expect{"information", {60, 60}, true},
+                            Expect{"icone", {99, 99}, true}}) {
+        const QImage image = pictureImage(QLatin1String(e.name));
+        QVERIFY2(!image.isNull(), e.name);
+        QCOMPARE(image.size(), e.size);
+        QCOMPARE(image.hasAlphaChannel(), e.alpha);
+        QCOMPARE(image.depth(), 32);
+    }
+    QVERIFY(pictureImage(QStringLiteral("6")).isNull());
+
+    const QImage blank = pictureImage(QStringLiteral("0"));
+    for (QPoint p : {QPoint(0, 0), QPoint(46, 46), QPoint(120, 120), QPoint(239, 239)})
+        QCOMPARE(rgb(blank.pixelColor(p)), rgb(kCardColour));
+
+    const QImage closed = pictureImage(QStringLiteral("plein"));
+    QCOMPARE(closed.pixelColor(120, 120), QColor(226, 255, 0, 255));
+    QCOMPARE(closed.pixelColor(5, 120), QColor(213, 255, 0, 255));  // the band along the edges
+    QCOMPARE(closed.pixelColor(1, 1), QColor(213, 255, 0, 255));
+    QCOMPARE(closed.pixelColor(0, 0).alpha(), 0);                   // corner of the outer rim
+    QVERIFY(qAbs(closed.pixelColor(0, 120).alpha() - 128) <= 2);    // mid-side: half transparent
+
+    const QImage lifted = pictureImage(QStringLiteral("vide"));
+    QCOMPARE(lifted.pixelColor(120, 120).alpha(), 0);
+    QCOMPARE(lifted.pixelColor(17, 120).alpha(), 0);
+    QCOMPARE(lifted.pixelColor(16, 120), QColor(213, 255, 0, 255));  // the frame
+    QCOMPARE(lifted.pixelColor(120, 238), QColor(213, 255, 0, 255));
+    QCOMPARE(lifted.pixelColor(239, 239).alpha(), 0);
+    QVERIFY(qAbs(lifted.pixelColor(120, 239).alpha() - 128) <= 2);
+
+    const QImage info = pictureImage(QStringLiteral("information"));
+    QCOMPARE(info.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(info.pixelColor(30, 40), QColor(0, 150, 150));  // the letter's stem
+    QVERIFY(info.pixelColor(12, 30).red() > 100 && info.pixelColor(12, 30).alpha() == 255);
+
+    const QImage icon = pictureImage(QStringLiteral("icone"));
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) QCOMPARE(icon.pixelColor(x, y).alpha(), 255);
+}
+
+void WindowTest::cardsShowTheirDots_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<QPoint>>("dots");
+    QTest::addColumn<QList<QPoint>>("empty");
+    const QPoint tl(46, 46), tr(192, 46), c(120, 120), bl(46, 192), br(192, 192);
+    QTest::newRow("1") << "1" << QList<QPoint>{c} << QList<QPoint>{tl, tr, bl, br};
+    QTest::newRow("2") << "2" << QList<QPoint>{tl, br} << QList<QPoint>{tr, c, bl};
+    QTest::newRow("3") << "3" << QList<QPoint>{tl, c, br} << QList<QPoint>{tr, bl};
+    QTest::newRow("4") << "4" << QList<QPoint>{tl, tr, bl, br} << QList<QPoint>{c};
+    QTest::newRow("5") << "5" << QList<QPoint>{tl, tr, c, bl, br} << QList<QPoint>{};
+}
+
+void WindowTest::cardsShowTheirDots() {
+    // A card's dots are its number, as on a die: a dot missing or misplaced is a wrong sum.
+    QFETCH(QString, name);
+    QFETCH(QList<QPoint>, dots);
+    QFETCH(QList<QPoint>, empty);
+    const QImage card = pictureImage(name);
+    for (QPoint d : dots) {
+        QCOMPARE(rgb(card.pixelColor(d)), rgb(Qt::black));
+        QCOMPARE(rgb(card.pixelColor(d + QPoint(-20, 0))), rgb(Qt::black));  // about 44 across
+        QCOMPARE(rgb(card.pixelColor(d + QPoint(-24, 0))), rgb(kCardColour));
+        QCOMPARE(rgb(card.pixelColor(d + QPoint(16, -17))), rgb(QColor(122, 89, 89)));  // rim
+    }
+    for (QPoint d : empty) QCOMPARE(rgb(card.pixelColor(d)), rgb(kCardColour));
+}
+
+void WindowTest::renderMirrorsTheRecord() {
+    // The rules change only the record; whatever they set must reach the widgets.
+    ShownForm s;
+    ViewState& v = s.view;
+    v.Form1.Caption = " Trouver le résoultat d'une somme. Tu es Zoé et tu joues au niveau 3.";
+    v.Form1.Left = 0;
+    v.Form1.Top = 0;
+    v.Entree.Visible = false;
+    v.Entree.Caption = "Qui joue ?";
+    v.Fini.Visible = true;
+    v.Label4.Caption = "Bravo !\rTu passes au niveau 4.";
+    v.Label4.Left = (411 - s.form.label4Width(v.Label4.Caption)) / 2;
+    v.Label2.Caption = "10";
+    v.Label2.Visible = v.Label3.Visible = true;
+    v.Label6.Caption = "5+5";
+    v.Image1.Picture = "0";
+    v.Image3.Picture = "plein";
+    v.Edit1.Enabled = true;
+    v.Edit1.Text = "12";
+    v.Edit1.Color = kPaleGreen;
+    v.BitBtn5.Enabled = true;
+    v.BitBtn1.Enabled = true;
+    v.ComboBox1.Items = {"Lou", "Zoé"};
+    v.ComboBox1.Text = "Zoé";
+    v.Memo1.Lines = {"Tes résultats :", "14/12/2025 -> Niveau 2 : 11 points."};
+    v.Edit2.Text = "";
+    s.render();
+
+    QCOMPARE(s.form.windowTitle(), QString::fromStdString(v.Form1.Caption));
+    QCOMPARE(s.form.pos(), QPoint(0, 0));
+    QVERIFY(s.child("Entree")->isHidden());
+    QCOMPARE(s.child<BevelPanel>("Entree")->caption(), QStringLiteral("Qui joue ?"));
+    QVERIFY(s.child("Fini")->isVisible());
+    auto* label4 = s.child<QLabel>("Label4");
+    QCOMPARE(label4->text(), QStringLiteral("Bravo !\nTu passes au niveau 4."));
+    QCOMPARE(label4->width(), s.form.label4Width(v.Label4.Caption));
+    QCOMPARE(label4->x(), v.Label4.Left);
+    QVERIFY(label4->height() > 2 * QFontMetrics(label4->font()).ascent());  // two lines
+    QCOMPARE(s.form.label4Width("Bravo !\rTu passes au niveau 4."),
+             s.form.label4Width("Tu passes au niveau 4."));
+    QCOMPARE(s.child<QLabel>("Label2")->text(), QStringLiteral("10"));
+    QVERIFY(s.child("Label3")->isVisible());
+    QCOMPARE(s.child<QLabel>("Label6")->text(), QStringLiteral("5+5"));
+    QCOMPARE(s.child<PictureBox>("Image1")->pictureName(), QStringLiteral("0"));
+    QCOMPARE(s.child<PictureBox>("Image3")->pictureName(), QStringLiteral("plein"));
+    auto* edit1 = s.child<QLineEdit>("Edit1");
+    QVERIFY(edit1->isEnabled());
+    QCOMPARE(edit1->text(), QStringLiteral("12"));
+    QCOMPARE(rgb(edit1->palette().color(QPalette::Base)), rgb(QColor(221, 255, 221)));
+    QVERIFY(s.child("BitBtn5")->isEnabled());
+    QVERIFY(s.child("BitBtn1")->isEnabled());
+    auto* chooser = s.child<QComboBox>("ComboBox1");
+    QCOMPARE(chooser->count(), 2);
+    QCOMPARE(chooser->itemText(1), QStringLiteral("Zoé"));
+    QCOMPARE(chooser->currentText(), QStringLiteral("Zoé"));
+    QCOMPARE(s.child<QPlainTextEdit>("Memo1")->toPlainText(),
+             QStringLiteral("Tes résultats :\n14/12/2025 -> Niveau 2 : 11 points."));
+    QCOMPARE(s.child<QLineEdit>("Edit2")->text(), QString());
+
+    // and back: a later record undoes it all
+    ViewState fresh;
+    fresh.ComboBox1.Text = "Lou";
+    s.form.render(fresh);
+    QCOMPARE(s.form.geometry(), QRect(110, 5, 851, 674));
+    QVERIFY(s.child("Fini")->isHidden());
+    QVERIFY(!s.child("Entree")->isHidden());
+    QVERIFY(!edit1->isEnabled());
+    QCOMPARE(chooser->count(), 0);
+    QCOMPARE(chooser->currentText(), QStringLiteral("Lou"));
+    QCOMPARE(s.child<QPlainTextEdit>("Memo1")->toPlainText(), QString());
+    QCOMPARE(label4->text(), QString());
+}
+
+void WindowTest::renderLeavesTheHistoryCursorAlone() {
+    // The window renders after every event, a clock tick included: rewriting unchanged texts
+    // would throw the pupil's cursor to the end while typing.
+    ShownForm s;
+    s.view.Memo1.Lines = {"Tes résultats :", "une ligne"};
+    s.view.Edit2.Text = "Zoé";
+    s.render();
+    auto* memo = s.child<QPlainTextEdit>("Memo1");
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(3);
+    memo->setTextCursor(cursor);
+    auto* edit2 = s.child<QLineEdit>("Edit2");
+    edit2->setCursorPosition(1);
+    s.render();
+    QCOMPARE(memo->textCursor().position(), 3);
+    QCOMPARE(edit2->cursorPosition(), 1);
+}
+
+void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
+    // The rules read what the pupil typed from the record, so every typed change must be copied
+    // back, the history split into its logical lines however it wraps.
+    ShownForm s;
+    s.view.Edit1.Enabled = true;
+    s.render();
+    auto* edit2 = s.child<QLineEdit>("Edit2");
+    edit2->clear();
+    type(edit2, QStringLiteral("Zoé"));
+    QTest::keyClicks(s.child<QComboBox>("ComboBox1")->lineEdit(), QStringLiteral(" Lo"));
+    s.child<QLineEdit>("Edit1")->setText(QStringLiteral("7"));
+    const QString longLine(300, QLatin1Char('x'));
+    s.child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("un\n\n") + longLine + "\n");
+
+    ViewState v;
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Edit2.Text, std::string("Zoé"));
+    QCOMPARE(v.ComboBox1.Text, std::string("Qui joue ? Lo"));
+    QCOMPARE(v.Edit1.Text, std::string("7"));
+    QCOMPARE(v.Memo1.Lines,
+             (std::vector<std::string>{"un", "", longLine.toStdString(), ""}));
+
+    s.child<QPlainTextEdit>("Memo1")->clear();
+    s.form.readUserEdits(v);
+    QVERIFY(v.Memo1.Lines.empty());
+}
+
+void WindowTest::timersFollowTheRecord() {
+    // The play clock must tick 100 times in 100 seconds: a precise timer, restarted only when
+    // the rules start it again, never at every render.
+    ShownForm s;
+    auto* timer1 = s.child<QTimer>("Timer1");
+    auto* timer2 = s.child<QTimer>("Timer2");
+    auto* timer3 = s.child<QTimer>("Timer3");
+    for (QTimer* t : {timer1, timer2, timer3}) QCOMPARE(t->timerType(), Qt::PreciseTimer);
+    QVERIFY(timer1->isActive());
+    QCOMPARE(timer1->interval(), 456);
+    QVERIFY(!timer2->isActive());
+    QCOMPARE(timer2->interval(), 1000);
+    QVERIFY(!timer3->isActive());
+    QCOMPARE(timer3->interval(), 250);
+
+    setEnabled(s.view.Timer2, true);
+    setInterval(s.view.Timer3, 400);
+    setEnabled(s.view.Timer3, true);
+    s.render();
+    QVERIFY(timer2->isActive());
+    QVERIFY(timer3->isActive());
+    QCOMPARE(timer3->interval(), 400);
+
+    QTest::qWait(300);
+    s.render();  // nothing changed: the clock runs on
+    QVERIFY(timer2->remainingTime() < 800);
+    setEnabled(s.view.Timer2, false);
+    setEnabled(s.view.Timer2, true);  // stopped and started again within one event
+    s.render();
+    QVERIFY(timer2->remainingTime() > 900);
+
+    setEnabled(s.view.Timer3, false);
+    s.render();
+    QVERIFY(!timer3->isActive());
+}
+
+void WindowTest::answerBoxKeysGoThroughTheHook() {
+    // The rules filter every typed character of the answer box and confirm on Enter; what they
+    // discard must never reach the box.
+    ShownForm s;
+    s.view.Edit1.Enabled = true;
+    s.view.Edit1.Text = "";
+    s.render();
+    std::vector<char32_t> seen;
+    s.form.edit1KeyPress = [&](char32_t& key) {
+        seen.push_back(key);
+        if (!(key >= U'0' && key <= U'9') && key != 8 && key != 13) key = 0;
+    };
+    auto* edit1 = s.child<QLineEdit>("Edit1");
+    edit1->setFocus();
+    type(edit1, QStringLiteral("4é2"));
+    QCOMPARE(edit1->text(), QStringLiteral("42"));
+    QTest::keyClick(edit1, Qt::Key_Backspace);
+    QCOMPARE(edit1->text(), QStringLiteral("4"));
+    QTest::keyClick(edit1, Qt::Key_Return);
+    QTest::keyClick(edit1, Qt::Key_Left);  // no character: not shown to the hook, moves the cursor
+    QTest::keyClicks(edit1, QStringLiteral("1234"));
+    QCOMPARE(edit1->text(), QStringLiteral("124"));  // at most 3 characters
+    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', 8, 13, U'1', U'2', U'3', U'4'}));
+    QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
+void WindowTest::doubleClickInRegistrationBoxRunsTheHook() {
+    // A double click empties the registration box (through the rules) for a new name.
+    ShownForm s;
+    int calls = 0;
+    s.form.edit2DoubleClick = [&] { ++calls; };
+    QTest::mouseDClick(s.child("Edit2"), Qt::LeftButton);
+    QCOMPARE(calls, 1);
+}
+
+void WindowTest::menuHasItsItemsInOrder() {
+    // The program finds each command by its item name; the captions are what the pupil reads.
+    ShownForm s;
+    auto titles = [](const QMenu* menu) {
+        QStringList list;
+        for (QAction* a : menu->actions()) list << a->objectName() + ' ' + a->text();
+        return list;
+    };
+    QStringList bar;
+    for (QAction* a : s.form.menuBar()->actions()) bar << a->objectName() + ' ' + a->text();
+    QCOMPARE(bar, (QStringList{"MenuItem3 Fichier", "MenuItem1 Information"}));
+    QCOMPARE(titles(s.child<QMenu>("MenuItem3")),
+             (QStringList{"MenuItem5 Niveau précédent", "MenuItem6 Changer de joueur",
+                          "MenuItem7 Affichage", "MenuItem4 Quitter"}));
+    QCOMPARE(titles(s.child<QMenu>("MenuItem7")),
+             (QStringList{"MenuItem9 Normal", "MenuItem8 Plein écran"}));
+    QCOMPARE(titles(s.child<QMenu>("MenuItem1")), (QStringList{"MenuItem2 A propos ..."}));
+    QVERIFY(!s.child<QAction>("MenuItem2")->icon().isNull());
+    for (const char* name : {"MenuItem2", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem8",
+                             "MenuItem9"})
+        QVERIFY(s.child<QAction>(name)->shortcut().isEmpty());
+}
+
+void WindowTest::everyControlHasAFrenchAccessibleName() {
+    // A screen reader names each control by its text, or by its role where it has none.
+    ShownForm s;
+    const char* names[] = {"GroupBox1", "Shape1",  "Label1",  "Label3",  "Label2",  "Image1",
+                           "Image2",    "Image3",  "Image4",  "Label6",  "Panel2",  "gauge",
+                           "Panel1",    "Edit1",   "BitBtn5", "commence", "Fini",   "Label4",
+                           "BitBtn2",   "BitBtn3", "BitBtn4", "Entree",  "Label5",  "Image5",
+                           "ComboBox1", "Memo1",   "BitBtn1", "Edit2",   "Button5"};
+    for (const char* name : names) {
+        QWidget* w = s.child(name);
+        QVERIFY2(w, name);
+        QVERIFY2(!w->accessibleName().isEmpty(), name);
+    }
+    QCOMPARE(s.child("Image1")->accessibleName(), QStringLiteral("carte de gauche"));
+    QCOMPARE(s.child("Image3")->accessibleName(), QStringLiteral("cache de gauche"));
+    QCOMPARE(s.child("Image4")->accessibleName(), QStringLiteral("cache de droite"));
+    QCOMPARE(s.child("gauge")->accessibleName(), QStringLiteral("jauge du temps et du score"));
+    QCOMPARE(s.child("Label4")->accessibleName(), QStringLiteral("message de fin"));
+    QCOMPARE(s.child("commence")->accessibleName(), QStringLiteral("Commencer"));
+    QCOMPARE(s.child("Image3")->accessibleDescription(), QStringLiteral("cache levé"));
+
+    s.view.Label4.Caption = "Pas assez de points.\rTu restes au niveau 1.";
+    s.view.Image3.Picture = "plein";
+    s.view.gauge.t = 12;
+    s.view.gauge.score = 3;
+    s.render();
+    QCOMPARE(s.child("Label4")->accessibleName(),
+             QStringLiteral("Pas assez de points. Tu restes au niveau 1."));
+    QCOMPARE(s.child("Image3")->accessibleDescription(), QStringLiteral("cache fermé"));
+    QCOMPARE(s.child("gauge")->accessibleDescription(),
+             QStringLiteral("temps : 12 secondes sur 100 ; score : 3"));
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"

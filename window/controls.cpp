@@ -1,0 +1,153 @@
+#include "window/controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "window/pictures.h"
+
+namespace calquino {
+
+namespace {
+
+const QColor kHighlight(255, 255, 255);
+const QColor kLight(227, 227, 227);
+const QColor kShadow(160, 160, 160);
+const QColor kDarkShadow(105, 105, 105);
+
+// One-pixel lines along the edges of r: top and left in one colour, bottom and right in another.
+void drawEdge(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+}  // namespace
+
+QString fromCaption(const std::string& caption) {
+    QString text = QString::fromStdString(caption);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QSize textBox(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    if (text.isEmpty()) return QSize(1, metrics.height());
+    const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, text);
+    return QSize(std::max(1, box.width()), box.height());
+}
+
+AutoLabel::AutoLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(false);
+}
+
+void AutoLabel::setCaption(const QString& text) {
+    if (text != this->text()) setText(text);
+    fitText();
+}
+
+void AutoLabel::fitText() {
+    const QSize size = textBox(font(), text());
+    if (size != this->size()) resize(size);
+}
+
+PlayArea::PlayArea(QWidget* parent) : QGroupBox(parent) {
+    setFlat(true);
+}
+
+void PlayArea::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 64, 0));
+    // an etched line around the area, its top at the middle of an (empty) title line
+    const QRect line = rect().adjusted(0, 7, 0, 0);
+    drawEdge(p, line, kShadow, kHighlight);
+    drawEdge(p, line.adjusted(1, 1, -1, -1), kHighlight, kShadow);
+}
+
+BevelPanel::BevelPanel(QColor face, Border border, bool raisedBevel, QWidget* parent)
+    : QWidget(parent), face_(face), border_(border), raisedBevel_(raisedBevel) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BevelPanel::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    update();
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), face_);
+    QRect r = rect();
+    if (border_ == Border::Sunken2) {
+        drawEdge(p, r, kShadow, kHighlight);
+        drawEdge(p, r.adjusted(1, 1, -1, -1), kDarkShadow, kLight);
+        r.adjust(2, 2, -2, -2);
+    }
+    if (raisedBevel_) drawEdge(p, r, kHighlight, kShadow);
+    if (!caption_.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect area = captionArea_.isNull() ? rect() : captionArea_;
+        p.drawText(area, Qt::AlignCenter, caption_);
+    }
+}
+
+Shape::Shape(QColor fill, QColor outline, int penWidth, QWidget* parent)
+    : QWidget(parent), fill_(fill), outline_(outline), penWidth_(penWidth) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), outline_);
+    p.fillRect(rect().adjusted(penWidth_, penWidth_, -penWidth_, -penWidth_), fill_);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setPictureName(const QString& name) {
+    if (name == name_) return;
+    name_ = name;
+    setPicture(calquino::picture(name));
+}
+
+void PictureBox::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+}
+
+AnswerEdit::AnswerEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void AnswerEdit::keyPressEvent(QKeyEvent* event) {
+    char32_t key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 13;
+    else if (event->key() == Qt::Key_Backspace)
+        key = 8;
+    else if (!event->text().isEmpty())
+        key = event->text().toUcs4().value(0);
+    if (key != 0 && keyHook) {
+        keyHook(key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+RegistrationEdit::RegistrationEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void RegistrationEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (doubleClickHook) doubleClickHook();
+}
+
+}  // namespace calquino

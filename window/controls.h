@@ -1,0 +1,127 @@
+#pragma once
+// The kinds of control the window is made of, where Qt has no ready one with the same look:
+// the play area's frame, the panels with their bevels, the card table, the picture controls, the
+// labels that size themselves to their text, and the two edits with their hooks.
+
+#include <functional>
+#include <string>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace calquino {
+
+// A caption of the rules (a carriage return starts a new line) as Qt text, and back.
+QString fromCaption(const std::string& caption);
+
+// The size a label takes for its text: the widest line and the height of all lines. An empty
+// text keeps a width of 1 and the height of one line.
+QSize textBox(const QFont& font, const QString& text);
+
+// A label that sizes itself to its text, keeping its top-left corner.
+class AutoLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit AutoLabel(QWidget* parent = nullptr);
+    void setCaption(const QString& text);
+    void fitText();
+};
+
+// The play area: a dark green group frame without title, an etched line around it. Its inner
+// area, in which its children are placed, lies 2 pixels inside the left, right and bottom edges
+// and 16 pixels below the top edge.
+class PlayArea : public QGroupBox {
+    Q_OBJECT
+public:
+    static constexpr QPoint kInner{2, 16};
+    explicit PlayArea(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A panel: a face colour, an optional 2-pixel sunken border (its inner area then starts 2 pixels
+// in), an optional 1-pixel raised bevel inside, and a caption written in the middle of
+// captionArea (the whole panel unless set).
+class BevelPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border { None, Sunken2 };
+    BevelPanel(QColor face, Border border, bool raisedBevel, QWidget* parent = nullptr);
+
+    QPoint inner() const { return border_ == Border::Sunken2 ? QPoint(2, 2) : QPoint(0, 0); }
+    void setCaption(const QString& caption);
+    QString caption() const { return caption_; }
+    void setCaptionArea(const QRect& area) { captionArea_ = area; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor face_;
+    Border border_;
+    bool raisedBevel_;
+    QString caption_;
+    QRect captionArea_;
+};
+
+// The white card table: filled white with a 3-pixel outline inside its box.
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    Shape(QColor fill, QColor outline, int penWidth, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_, outline_;
+    int penWidth_;
+};
+
+// A picture control: draws its picture at its top-left corner, at natural size, and nothing
+// else; where the picture is transparent or the box larger, what lies below shows.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Loads the catalogue picture of that name, unless it is already the one on show.
+    void setPictureName(const QString& name);
+    QString pictureName() const { return name_; }
+    void setPicture(const QPixmap& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString name_;
+    QPixmap picture_;
+};
+
+// The answer box: every key event that carries a character goes first through keyHook, with
+// Enter as 13 and Backspace as 8; a hook that sets the key to 0 discards the event.
+class AnswerEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit AnswerEdit(QWidget* parent = nullptr);
+    std::function<void(char32_t& key)> keyHook;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The registration box: a double click runs doubleClickHook after the usual selection.
+class RegistrationEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit RegistrationEdit(QWidget* parent = nullptr);
+    std::function<void()> doubleClickHook;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace calquino

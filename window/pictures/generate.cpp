@@ -1,0 +1,259 @@
+// Draws every picture the window carries and writes them as PNG files into the folder given on
+// the command line:
+//   0.png .. 5.png      the cards, 240 x 240, RGB: dots as on a die on the card colour
+//   plein.png           the closed cover, 240 x 240, RGBA
+//   vide.png            the lifted cover, 240 x 240, RGBA: a lime frame, transparent inside
+//   logo.png            the logo of the entry panel, 126 x 126, RGB
+//   information.png     the picture of "A propos ...", 60 x 60, RGBA
+//   icone.png           the program icon, 99 x 99, 32-bit and opaque
+// Everything is drawn with shapes only, so the result does not depend on the installed fonts.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+const QColor kCard(255, 252, 252);
+const QColor kDot(0, 0, 0);
+const QColor kDotRim(122, 89, 89);
+const QColor kCoverBand(213, 255, 0);
+const QColor kCoverFace(226, 255, 0);
+const QColor kDarkGreen(0, 64, 0);
+const QColor kLilac(249, 174, 255);
+
+constexpr int kSide = 240;
+constexpr double kDotRadius = 22.0;  // discs of 44 pixels across
+
+// Dot centres of a die face, in card pixels.
+const QPointF kTopLeft(46, 46), kTopRight(192, 46), kCentre(120, 120), kBottomLeft(46, 192),
+    kBottomRight(192, 192);
+
+QList<QPointF> dotsOf(int n) {
+    switch (n) {
+    case 1: return {kCentre};
+    case 2: return {kTopLeft, kBottomRight};
+    case 3: return {kTopLeft, kCentre, kBottomRight};
+    case 4: return {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+    case 5: return {kTopLeft, kTopRight, kCentre, kBottomLeft, kBottomRight};
+    default: return {};
+    }
+}
+
+// A black disc with a thin red-brown rim on its upper right side. The centre is a pixel's
+// centre, hence the half-pixel shift.
+void drawDot(QPainter& p, QPointF centre, double radius) {
+    const QPointF c = centre + QPointF(0.5, 0.5);
+    const double rim = radius * 0.1;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDotRim);
+    p.drawEllipse(c + QPointF(rim, -rim), radius, radius);
+    p.setBrush(kDot);
+    p.drawEllipse(c, radius, radius);
+}
+
+QImage card(int n) {
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(kCard);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (QPointF centre : dotsOf(n)) drawDot(p, centre, kDotRadius);
+    return image;
+}
+
+// The two covers: an opaque part that stops one pixel short of each edge, a band of kCoverBand
+// `band` pixels wide along it, and inside either kCoverFace (closed) or nothing (lifted). The
+// outermost pixel ring fades: transparent at the corners, half transparent mid-side.
+QImage cover(int band, bool closed) {
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const int last = kSide - 1;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int depth = std::min(std::min(x, y), std::min(last - x, last - y));
+            QColor c(0, 0, 0, 0);
+            if (depth == 0) {
+                const int along = (x == 0 || x == last) ? y : x;
+                const int alpha =
+                    int(std::lround(128.0 * std::sin(std::numbers::pi * along / last)));
+                c = kCoverBand;
+                c.setAlpha(alpha);
+            } else if (depth <= band) {
+                c = kCoverBand;
+            } else if (closed) {
+                c = kCoverFace;
+            }
+            image.setPixelColor(x, y, c);
+        }
+    }
+    return image;
+}
+
+// A small card with the dots of n, drawn at `box` with rounded corners.
+void drawSmallCard(QPainter& p, const QRectF& box, int n) {
+    p.setPen(QPen(kDarkGreen, 1.5));
+    p.setBrush(kCard);
+    p.drawRoundedRect(box, 3, 3);
+    const double scale = box.width() / kSide;
+    for (QPointF centre : dotsOf(n))
+        drawDot(p, box.topLeft() + centre * scale - QPointF(0.5, 0.5), kDotRadius * scale * 1.15);
+}
+
+void drawLimeFrame(QPainter& p, const QRectF& box, double width) {
+    QPainterPath path;
+    path.addRect(box);
+    path.addRect(box.adjusted(width, width, -width, -width));
+    path.setFillRule(Qt::OddEvenFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCoverBand);
+    p.drawPath(path);
+}
+
+void drawPlus(QPainter& p, QPointF centre, double arm, double width, const QColor& colour) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
+    p.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+}
+
+// The logo: on the window's lilac, a dark green tile holding a card with two dots, a yellow
+// plus, and a card with three dots under a lifted lime cover.
+QImage logo() {
+    QImage image(126, 126, QImage::Format_RGB32);
+    image.fill(kLilac);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDarkGreen);
+    p.drawRoundedRect(QRectF(4, 4, 118, 118), 16, 16);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(10, 30, 106, 66), 6, 6);
+    drawSmallCard(p, QRectF(15, 41, 42, 42), 2);
+    drawSmallCard(p, QRectF(71, 41, 42, 42), 3);
+    drawLimeFrame(p, QRectF(68, 38, 48, 48), 5);
+    drawPlus(p, QPointF(63.5, 62), 5, 3, QColor(200, 160, 0));
+    // four small squares along the top and bottom: the level steps
+    for (int i = 0; i < 8; ++i) {
+        p.setBrush(i < 5 ? QColor(255, 255, 0) : QColor(48, 170, 0));
+        p.drawRect(QRectF(17 + i * 12, 106, 8, 8));
+    }
+    p.setBrush(QColor(255, 255, 0));
+    p.drawEllipse(QRectF(55, 11, 16, 16));
+    return image;
+}
+
+// "A propos ...": a teal lower-case i on a magenta-to-purple oval, transparent around it.
+QImage information() {
+    QImage image(60, 60, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 2, 0, 58);
+    ground.setColorAt(0, QColor(255, 0, 255));
+    ground.setColorAt(1, QColor(110, 0, 140));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawEllipse(QRectF(4, 1, 52, 58));
+    const QColor teal(0, 150, 150);
+    p.setBrush(teal);
+    p.drawEllipse(QRectF(25, 9, 10, 10));
+    QPainterPath stem;
+    stem.moveTo(22, 24);
+    stem.lineTo(34, 24);
+    stem.lineTo(34, 46);
+    stem.lineTo(38, 46);
+    stem.lineTo(38, 51);
+    stem.lineTo(22, 51);
+    stem.lineTo(22, 46);
+    stem.lineTo(26, 46);
+    stem.lineTo(26, 29);
+    stem.lineTo(22, 29);
+    stem.closeSubpath();
+    p.drawPath(stem);
+    return image;
+}
+
+void drawOne(QPainter& p, double x, double top, double height) {
+    p.drawLine(QPointF(x, top), QPointF(x, top + height));
+    p.drawLine(QPointF(x, top), QPointF(x - height * 0.3, top + height * 0.3));
+}
+
+// The program icon: a small play screen (dark green frame, white table, a closed cover on the
+// left, a one-dot card under a lifted cover on the right, "1+1" above) with the logo over its
+// lower right corner. Every pixel is opaque.
+QImage programIcon() {
+    QImage image(99, 99, QImage::Format_ARGB32);
+    image.fill(kDarkGreen);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 110, 0), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, 97, 97));
+    p.setPen(QPen(kDarkGreen, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5, 5, 89, 66));
+    // "1+1" in black above the cards
+    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::FlatCap));
+    drawOne(p, 40, 9, 13);
+    drawPlus(p, QPointF(49.5, 15.5), 4, 2.2, Qt::black);
+    p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::FlatCap));
+    drawOne(p, 60, 9, 13);
+    // closed cover on the left
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCoverBand);
+    p.drawRect(QRectF(10, 29, 36, 36));
+    p.setBrush(kCoverFace);
+    p.drawRect(QRectF(12, 31, 32, 32));
+    // a one-dot card under a lifted cover on the right
+    p.setBrush(kCard);
+    p.drawRect(QRectF(53, 29, 36, 36));
+    drawDot(p, QPointF(70.5, 46.5), 5);
+    drawLimeFrame(p, QRectF(53, 29, 36, 36), 3);
+    p.end();
+
+    QPainter over(&image);
+    over.setRenderHint(QPainter::SmoothPixmapTransform);
+    over.drawImage(QRectF(56, 56, 42, 42), logo());
+    over.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            c.setAlpha(255);
+            image.setPixelColor(x, y, c);
+        }
+    return image;
+}
+
+bool save(const QImage& image, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name + ".png");
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    bool ok = true;
+    for (int n = 0; n <= 5; ++n) ok = save(card(n), folder, QString::number(n)) && ok;
+    ok = save(cover(9, true), folder, "plein") && ok;
+    ok = save(cover(16, false), folder, "vide") && ok;
+    ok = save(logo(), folder, "logo") && ok;
+    ok = save(information(), folder, "information") && ok;
+    ok = save(programIcon(), folder, "icone") && ok;
+    return ok ? 0 : 1;
+}

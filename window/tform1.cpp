@@ -1,0 +1,579 @@
+#include "window/tform1.h"
+
+#include <array>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include "window/pictures.h"
+#include "window/controls.h"
+#include "window/gauge.h"
+
+namespace calquino {
+
+namespace {
+
+const QColor kLilac(249, 174, 255);
+
+QFont fontOf(const QString& family, int pixelHeight, bool bold = false, bool italic = false) {
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont times(int pixelHeight, bool bold = false, bool italic = false) {
+    return fontOf(QStringLiteral("Times New Roman"), pixelHeight, bold, italic);
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::Active, role) == colour &&
+        palette.color(QPalette::Disabled, role) == colour)
+        return;
+    palette.setColor(role, colour);  // every group: a disabled box keeps its face
+    widget->setPalette(palette);
+}
+
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    widget->setPalette(palette);
+}
+
+QColor toColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+// The inner area of a parent: where a position of 0, 0 of its children lies.
+QPoint innerOf(const QWidget* parent) {
+    if (auto* area = qobject_cast<const PlayArea*>(parent)) return area->kInner;
+    if (auto* panel = qobject_cast<const BevelPanel*>(parent)) return panel->inner();
+    return {0, 0};
+}
+
+void place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(QRect(innerOf(widget->parentWidget()) + QPoint(left, top),
+                              QSize(width, height)));
+}
+
+template <typename W>
+W* make(QWidget* parent, const char* name) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+AutoLabel* label(QWidget* parent, const char* name, const QFont& font, const QColor& colour,
+                 int left, int top, const QString& description) {
+    auto* l = make<AutoLabel>(parent, name);
+    l->setFont(font);
+    setTextColour(l, QPalette::WindowText, colour);
+    l->move(innerOf(parent) + QPoint(left, top));
+    l->setAccessibleDescription(description);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                    QRect box) {
+    auto* b = make<QPushButton>(parent, name);
+    b->setText(text);
+    b->setAccessibleName(text);
+    b->setFont(font);
+    setTextColour(b, QPalette::ButtonText, Qt::black);
+    place(b, box.x(), box.y(), box.width(), box.height());
+    return b;
+}
+
+PictureBox* pictureBox(QWidget* parent, const char* name, QRect box, const QString& role) {
+    auto* p = make<PictureBox>(parent, name);
+    place(p, box.x(), box.y(), box.width(), box.height());
+    p->setAccessibleName(role);
+    return p;
+}
+
+// The chooser's drop-down entries are 49 pixels high.
+class ChooserEntries : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 49);
+    }
+};
+
+// The window's inner area below the menu bar: lilac, with the play area placed in it by the
+// layout rule each time it changes size.
+class Backdrop : public QWidget {
+public:
+    explicit Backdrop(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, kLilac);
+        setPalette(p);
+    }
+    QWidget* playArea = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (playArea) playArea->move(playAreaPosition(size()));
+    }
+};
+
+QString cardDescription(const QString& name) {
+    if (name == QLatin1String("0")) return QStringLiteral("carte sans point");
+    if (name == QLatin1String("1")) return QStringLiteral("carte à 1 point");
+    return QStringLiteral("carte à %1 points").arg(name);
+}
+
+QString coverDescription(const QString& name) {
+    return name == QLatin1String("plein") ? QStringLiteral("cache fermé")
+                                          : QStringLiteral("cache levé");
+}
+
+QString gaugeDescription(std::optional<int> t, std::optional<int> score) {
+    if (!t && !score) return QString();
+    QString text;
+    if (t) text = QStringLiteral("temps : %1 secondes sur 100").arg(*t);
+    if (score) {
+        if (!text.isEmpty()) text += QStringLiteral(" ; ");
+        text += QStringLiteral("score : %1").arg(*score);
+    }
+    return text;
+}
+
+void setAccessibleText(QWidget* widget, const QString& text, const QString& role) {
+    const QString name = text.isEmpty() ? role : QString(text).replace(QLatin1Char('\n'), ' ');
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+}  // namespace
+
+QPoint playAreaPosition(QSize inner) {
+    const int needWidth = 5 + kPlayAreaSize.width() + 5;
+    const int left = inner.width() > needWidth ? 5 + (inner.width() - needWidth + 1) / 2 : 5;
+    const int needHeight = kPlayAreaSize.height() + 4;
+    const int top = inner.height() >= needHeight + 2 ? (inner.height() - needHeight + 5) / 6 : 0;
+    return {left, top};
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("Form1"));
+    setAccessibleName(QStringLiteral("Calquino"));
+    buildMenu();
+    auto* backdrop = new Backdrop(this);
+    backdrop->setObjectName(QStringLiteral("backdrop"));
+    backdrop_ = backdrop;
+    setCentralWidget(backdrop);
+    // the window takes any size the display modes give it, however small
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    buildPlayArea();
+    backdrop->playArea = GroupBox1;
+    buildTimers();
+    buildTabOrder();
+    render(ViewState{});
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildMenu() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setNativeMenuBar(false);
+    bar->setFixedHeight(kMenuBarHeight);
+    setMenuBar(bar);
+
+    auto menu = [](QMenu* m, const char* name) {
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [this](QMenu* m, const char* name, const QString& text) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        m->addAction(action);
+        return action;
+    };
+
+    QMenu* fichier = menu(bar->addMenu(QStringLiteral("Fichier")), "MenuItem3");
+    item(fichier, "MenuItem5", QStringLiteral("Niveau précédent"));
+    item(fichier, "MenuItem6", QStringLiteral("Changer de joueur"));
+    QMenu* affichage = menu(fichier->addMenu(QStringLiteral("Affichage")), "MenuItem7");
+    item(affichage, "MenuItem9", QStringLiteral("Normal"));
+    item(affichage, "MenuItem8", QStringLiteral("Plein écran"));
+    item(fichier, "MenuItem4", QStringLiteral("Quitter"));
+    QMenu* information = menu(bar->addMenu(QStringLiteral("Information")), "MenuItem1");
+    QAction* about = item(information, "MenuItem2", QStringLiteral("A propos ..."));
+    about->setIcon(QIcon(picture(QStringLiteral("information"))));
+}
+
+// Controls are created in the order of the control tree: within one parent a later control lies
+// above the earlier ones, and every windowed control comes after the parent's labels, pictures
+// and shape. The order is never changed afterwards.
+void TForm1::buildPlayArea() {
+    GroupBox1 = make<PlayArea>(backdrop_, "GroupBox1");
+    GroupBox1->resize(kPlayAreaSize);
+    GroupBox1->setAccessibleName(QStringLiteral("aire de jeu"));
+    GroupBox1->move(playAreaPosition(backdrop_->size()));
+
+    Shape1 = new Shape(Qt::white, QColor(0, 64, 0), 3, GroupBox1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    place(Shape1, 30, 38, 760, 422);
+    Shape1->setAccessibleName(QStringLiteral("table des cartes"));
+
+    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0), 64, -2,
+                   QStringLiteral("consigne"));
+    Label1->setCaption(QStringLiteral(
+        "Trouve le résultat de la somme en évitant de regarder sous les deux cartes ."));
+    setAccessibleText(Label1, Label1->text(), QString());
+    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0), 282, 366,
+                   QStringLiteral("réponse fausse"));
+    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0), 458, 366,
+                   QStringLiteral("le bon résultat"));
+
+    Image1 = pictureBox(GroupBox1, "Image1", QRect(64, 110, 240, 240),
+                        QStringLiteral("carte de gauche"));
+    Image2 = pictureBox(GroupBox1, "Image2", QRect(464, 110, 240, 240),
+                        QStringLiteral("carte de droite"));
+    Image3 = pictureBox(GroupBox1, "Image3", QRect(66, 109, 242, 241),
+                        QStringLiteral("cache de gauche"));
+    Image4 = pictureBox(GroupBox1, "Image4", QRect(463, 110, 240, 240),
+                        QStringLiteral("cache de droite"));
+    Image3->installEventFilter(this);
+    Image4->installEventFilter(this);
+
+    Label6 = label(GroupBox1, "Label6", fontOf(QStringLiteral("Arial"), 48), Qt::black, 342, 51,
+                   QStringLiteral("la somme à trouver"));
+
+    Panel2 = new BevelPanel(QColor(0, 64, 0), BevelPanel::Border::None, false, GroupBox1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    place(Panel2, 517, 494, 292, 104);
+    Panel2->setCaption(QStringLiteral("gauge"));
+    Panel2->setAccessibleName(QStringLiteral("panneau de la jauge"));
+    gauge = make<GaugeView>(Panel2, "gauge");
+    place(gauge, 10, 10, 252, 87);
+    gauge->setAccessibleName(QStringLiteral("jauge du temps et du score"));
+
+    Panel1 = new BevelPanel(QColor(0, 64, 0), BevelPanel::Border::Sunken2, true, GroupBox1);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    place(Panel1, 289, 462, 202, 147);
+    Panel1->setAccessibleName(QStringLiteral("panneau de la réponse"));
+    Edit1 = make<AnswerEdit>(Panel1, "Edit1");
+    place(Edit1, 39, 7, 124, 63);
+    Edit1->setFont(times(53, true));
+    Edit1->setMaxLength(3);
+    Edit1->setAlignment(Qt::AlignCenter);
+    setTextColour(Edit1, QPalette::Text, QColor(0, 0, 255));
+    Edit1->setAccessibleName(QStringLiteral("case de la réponse"));
+    Edit1->keyHook = [this](char32_t& key) {
+        if (edit1KeyPress) edit1KeyPress(key);
+    };
+    BitBtn5 = button(Panel1, "BitBtn5", QStringLiteral("Vérifier"), times(24, true),
+                     QRect(37, 79, 124, 55));
+
+    commence = button(GroupBox1, "commence", QStringLiteral("Commencer"), times(32, true),
+                      QRect(228, 166, 312, 128));
+    commence->setDefault(true);
+
+    buildEndPanel();
+    buildEntryPanel();
+}
+
+void TForm1::buildEndPanel() {
+    Fini = new BevelPanel(QColor(48, 170, 0), BevelPanel::Border::None, true, GroupBox1);
+    Fini->setObjectName(QStringLiteral("Fini"));
+    place(Fini, 192, -2, 411, 630);
+    Fini->setAccessibleName(QStringLiteral("panneau de fin"));
+    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0), 83, 248,
+                   QStringLiteral("message de fin"));
+    BitBtn2 = button(Fini, "BitBtn2", QStringLiteral("Continuer"), times(32, true),
+                     QRect(105, 111, 187, 69));
+    BitBtn3 = button(Fini, "BitBtn3", QStringLiteral("Autre joueur"), times(21, true),
+                     QRect(105, 213, 187, 48));
+    BitBtn4 = button(Fini, "BitBtn4", QStringLiteral("Quitter"), times(19, false, true),
+                     QRect(105, 486, 187, 37));
+}
+
+void TForm1::buildEntryPanel() {
+    Entree = new BevelPanel(QColor(221, 221, 255), BevelPanel::Border::None, true, GroupBox1);
+    Entree->setObjectName(QStringLiteral("Entree"));
+    place(Entree, 0, -15, 810, 644);
+    Entree->setAccessibleName(QStringLiteral("panneau d'entrée"));
+    // Its caption ("Qui joue ?" after a refused registration) is written in the free band
+    // between "Inscrire" and the player chooser, where the pupil sees it.
+    Entree->setCaptionArea(QRect(36, 236, 318, 86));
+
+    Label5 = label(Entree, "Label5", times(16), Qt::black, 16, 582,
+                   QStringLiteral("niveaux disponibles"));
+    Image5 = pictureBox(Entree, "Image5", QRect(11, 8, 126, 129),
+                        QStringLiteral("logo de Calquino"));
+    Image5->setPictureName(QStringLiteral("logo"));
+
+    ComboBox1 = make<QComboBox>(Entree, "ComboBox1");
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->setFont(times(43));
+    setTextColour(ComboBox1, QPalette::Text, QColor(128, 0, 128));
+    setTextColour(ComboBox1, QPalette::ButtonText, QColor(128, 0, 128));
+    ComboBox1->setItemDelegate(new ChooserEntries(ComboBox1));
+    place(ComboBox1, 36, 322, 318, 57);
+    ComboBox1->setFixedSize(318, 57);
+    ComboBox1->setAccessibleName(QStringLiteral("choix du joueur"));
+    ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("choix du joueur"));
+
+    Memo1 = make<QPlainTextEdit>(Entree, "Memo1");
+    place(Memo1, 371, 17, 416, 612);
+    Memo1->setFont(times(19));
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    setColour(Memo1, QPalette::Base, QColor(208, 255, 207));
+    setTextColour(Memo1, QPalette::Text, Qt::black);
+    Memo1->setAccessibleName(QStringLiteral("historique des résultats"));
+
+    BitBtn1 = button(Entree, "BitBtn1", QStringLiteral("Jouer"), times(37, true),
+                     QRect(113, 405, 160, 149));
+
+    Edit2 = make<RegistrationEdit>(Entree, "Edit2");
+    place(Edit2, 65, 158, 274, 29);
+    Edit2->setFont(times(21));
+    setTextColour(Edit2, QPalette::Text, Qt::black);
+    Edit2->setAccessibleName(QStringLiteral("case d'inscription d'un nouveau joueur"));
+    Edit2->doubleClickHook = [this] {
+        if (edit2DoubleClick) edit2DoubleClick();
+    };
+
+    Button5 = button(Entree, "Button5", QStringLiteral("Inscrire"), times(21, true),
+                     QRect(156, 196, 93, 40));
+}
+
+void TForm1::buildTimers() {
+    auto timer = [this](const char* name) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        // a coarse timer may drift by up to 5 % of its interval on every tick
+        t->setTimerType(Qt::PreciseTimer);
+        return t;
+    };
+    Timer1 = timer("Timer1");
+    Timer2 = timer("Timer2");
+    Timer3 = timer("Timer3");
+}
+
+void TForm1::buildTabOrder() {
+    const std::array<QWidget*, 11> order{ComboBox1, Memo1,   BitBtn1,  Edit2,
+                                         Button5,   BitBtn2, BitBtn3,  BitBtn4,
+                                         commence,  Edit1,   BitBtn5};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::render(const ViewState& v) {
+    const bool outer = !rendering_;
+    rendering_ = true;
+    renderGeometry(v);
+    renderTexts(v);
+    renderLists(v);
+    renderPictures(v);
+    renderEnabled(v);
+    renderVisibility(v);
+    gauge->setDrawing(v.gauge.t, v.gauge.score);
+    const QString gaugeText = gaugeDescription(v.gauge.t, v.gauge.score);
+    if (gauge->accessibleDescription() != gaugeText) gauge->setAccessibleDescription(gaugeText);
+    renderTimers(v);
+    if (outer) rendering_ = false;
+}
+
+void TForm1::renderGeometry(const ViewState& v) {
+    const QString title = QString::fromStdString(v.Form1.Caption);
+    if (windowTitle() != title) setWindowTitle(title);
+    const QRect frame(v.Form1.Left, v.Form1.Top, v.Form1.Width, v.Form1.Height);
+    if (geometry() != frame) setGeometry(frame);
+}
+
+void TForm1::renderVisibility(const ViewState& v) {
+    struct Shown {
+        QWidget* widget;
+        bool visible;
+    };
+    // bottom of the stacking first
+    const std::array<Shown, 22> controls{{
+        {Label3, v.Label3.Visible},     {Label2, v.Label2.Visible},
+        {Image1, v.Image1.Visible},     {Image2, v.Image2.Visible},
+        {Image3, v.Image3.Visible},     {Image4, v.Image4.Visible},
+        {Label6, v.Label6.Visible},     {Edit1, v.Edit1.Visible},
+        {BitBtn5, v.BitBtn5.Visible},   {commence, v.commence.Visible},
+        {Fini, v.Fini.Visible},         {Label4, v.Label4.Visible},
+        {BitBtn2, v.BitBtn2.Visible},   {BitBtn3, v.BitBtn3.Visible},
+        {BitBtn4, v.BitBtn4.Visible},   {Entree, v.Entree.Visible},
+        {Label5, v.Label5.Visible},     {ComboBox1, v.ComboBox1.Visible},
+        {Memo1, v.Memo1.Visible},       {BitBtn1, v.BitBtn1.Visible},
+        {Edit2, v.Edit2.Visible},       {Button5, v.Button5.Visible},
+    }};
+    // Show from the top down, then hide from the bottom up, so that nothing that lies under a
+    // control being shown is uncovered for a moment (and gets the pointer) on the way.
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (it->visible && it->widget->isHidden()) it->widget->show();
+    for (const Shown& c : controls)
+        if (!c.visible && !c.widget->isHidden()) c.widget->hide();
+}
+
+void TForm1::renderEnabled(const ViewState& v) {
+    const std::array<std::pair<QWidget*, bool>, 22> controls{{
+        {Label3, v.Label3.Enabled},     {Label2, v.Label2.Enabled},
+        {Image1, v.Image1.Enabled},     {Image2, v.Image2.Enabled},
+        {Image3, v.Image3.Enabled},     {Image4, v.Image4.Enabled},
+        {Label6, v.Label6.Enabled},     {Edit1, v.Edit1.Enabled},
+        {BitBtn5, v.BitBtn5.Enabled},   {commence, v.commence.Enabled},
+        {Fini, v.Fini.Enabled},         {Label4, v.Label4.Enabled},
+        {BitBtn2, v.BitBtn2.Enabled},   {BitBtn3, v.BitBtn3.Enabled},
+        {BitBtn4, v.BitBtn4.Enabled},   {Entree, v.Entree.Enabled},
+        {Label5, v.Label5.Enabled},     {ComboBox1, v.ComboBox1.Enabled},
+        {Memo1, v.Memo1.Enabled},       {BitBtn1, v.BitBtn1.Enabled},
+        {Edit2, v.Edit2.Enabled},       {Button5, v.Button5.Enabled},
+    }};
+    for (const auto& [widget, enabled] : controls)
+        if (widget->testAttribute(Qt::WA_ForceDisabled) == enabled) widget->setEnabled(enabled);
+}
+
+void TForm1::renderTexts(const ViewState& v) {
+    const std::array<std::pair<AutoLabel*, const Label*>, 5> labels{{
+        {Label2, &v.Label2},
+        {Label3, &v.Label3},
+        {Label6, &v.Label6},
+        {Label4, &v.Label4},
+        {Label5, &v.Label5},
+    }};
+    for (const auto& [widget, record] : labels) {
+        widget->setCaption(fromCaption(record->Caption));
+        const int x = innerOf(widget->parentWidget()).x() + record->Left;
+        if (widget->x() != x) widget->move(x, widget->y());
+        setAccessibleText(widget, widget->text(), widget->accessibleDescription());
+    }
+
+    const QString answer = QString::fromStdString(v.Edit1.Text);
+    if (Edit1->text() != answer) Edit1->setText(answer);
+    setColour(Edit1, QPalette::Base, toColor(v.Edit1.Color));
+    const QString registration = QString::fromStdString(v.Edit2.Text);
+    if (Edit2->text() != registration) Edit2->setText(registration);
+    setColour(Edit2, QPalette::Base, toColor(v.Edit2.Color));
+
+    Entree->setCaption(fromCaption(v.Entree.Caption));
+    Fini->setCaption(fromCaption(v.Fini.Caption));
+}
+
+void TForm1::renderLists(const ViewState& v) {
+    QStringList items;
+    for (const std::string& item : v.ComboBox1.Items) items << QString::fromStdString(item);
+    QStringList shown;
+    for (int i = 0; i < ComboBox1->count(); ++i) shown << ComboBox1->itemText(i);
+    const QSignalBlocker blockChooser(ComboBox1);
+    if (items != shown) {
+        ComboBox1->clear();
+        ComboBox1->addItems(items);
+    }
+    const QString chooserText = QString::fromStdString(v.ComboBox1.Text);
+    if (ComboBox1->currentText() != chooserText) ComboBox1->setEditText(chooserText);
+
+    QStringList lines;
+    for (const std::string& line : v.Memo1.Lines) lines << QString::fromStdString(line);
+    const QString history = lines.join(QLatin1Char('\n'));
+    if (Memo1->toPlainText() != history) {
+        const QSignalBlocker blockHistory(Memo1);
+        Memo1->setPlainText(history);
+    }
+}
+
+void TForm1::renderPictures(const ViewState& v) {
+    const std::array<std::pair<PictureBox*, const Image*>, 4> images{{
+        {Image1, &v.Image1},
+        {Image2, &v.Image2},
+        {Image3, &v.Image3},
+        {Image4, &v.Image4},
+    }};
+    for (const auto& [widget, record] : images) {
+        const QString name = QString::fromStdString(record->Picture);
+        widget->setPictureName(name);
+        const QString description = (widget == Image1 || widget == Image2)
+                                        ? cardDescription(name)
+                                        : coverDescription(name);
+        if (widget->accessibleDescription() != description)
+            widget->setAccessibleDescription(description);
+    }
+}
+
+void TForm1::renderTimers(const ViewState& v) {
+    const std::array<std::pair<QTimer*, const Timer*>, 3> timers{{
+        {Timer1, &v.Timer1},
+        {Timer2, &v.Timer2},
+        {Timer3, &v.Timer3},
+    }};
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        auto [timer, record] = timers[i];
+        if (timer->interval() != record->Interval) timer->setInterval(record->Interval);
+        if (!record->Enabled) {
+            if (timer->isActive()) timer->stop();
+        } else if (!timer->isActive() || record->starts != timerStarts_[i]) {
+            timer->start();
+        }
+        timerStarts_[i] = record->starts;
+    }
+}
+
+void TForm1::readUserEdits(ViewState& v) const {
+    v.Edit1.Text = Edit1->text().toStdString();
+    v.Edit2.Text = Edit2->text().toStdString();
+    v.ComboBox1.Text = ComboBox1->currentText().toStdString();
+    v.Memo1.Lines.clear();
+    const QString history = Memo1->toPlainText();
+    if (history.isEmpty()) return;
+    for (const QString& line : history.split(QLatin1Char('\n')))
+        v.Memo1.Lines.push_back(line.toStdString());
+}
+
+int TForm1::label4Width(const std::string& caption) const {
+    return textBox(Label4->font(), fromCaption(caption)).width();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Image3 || watched == Image4) &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        notifyPointer(event->type() == QEvent::Enter, watched->objectName());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::notifyPointer(bool entered, const QString& control) {
+    // Showing or hiding a panel while rendering may move a cover under a resting pointer; that
+    // event is handed on once the render is over, so the rules never run inside a render.
+    if (rendering_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, entered, control] {
+                if (entered)
+                    emit pointerEntered(control);
+                else
+                    emit pointerLeft(control);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (entered)
+        emit pointerEntered(control);
+    else
+        emit pointerLeft(control);
+}
+
+}  // namespace calquino

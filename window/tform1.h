@@ -1,0 +1,131 @@
+#pragma once
+// The main window Form1: a frameless, always-on-top window with a menu, the play area placed in
+// its inner area, the entry and end panels, and the three timers. It shows the view-state record
+// of the rules (render) and hands back what the pupil typed (readUserEdits); it decides nothing
+// about the game itself.
+//
+// Every control, menu item and timer is a child whose objectName is its control name (GroupBox1,
+// Image3, commence, MenuItem8, Timer2, ...), so the program wires its events with findChild.
+
+#include <functional>
+#include <string>
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QSize>
+
+#include "game/view_state.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace calquino {
+
+class AnswerEdit;
+class AutoLabel;
+class GaugeView;
+class BevelPanel;
+class PictureBox;
+class PlayArea;
+class RegistrationEdit;
+class Shape;
+
+inline constexpr QSize kPlayAreaSize{813, 646};
+inline constexpr int kMenuBarHeight = 20;
+
+// Where the play area lies in an inner area (below the menu bar) of the given size: a margin of
+// at least 5 on each side, the free width split in two with the left share rounded up; the top
+// one sixth of the free height over 650, rounded up, or 0 when the height is 651 or less.
+QPoint playAreaPosition(QSize inner);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Shows the record: visibility and enabled state, texts, colours, Label4's left edge, the
+    // chooser's list, the history lines, pictures, gauge, title, geometry and timers. Only what
+    // differs from the widgets is changed, so a cursor or a running timer is left alone. A timer
+    // is restarted when its start count changed since the last render.
+    void render(const ViewState& v);
+
+    // Copies what the pupil typed into the record: Edit1, Edit2, the chooser's text and the
+    // history lines (an empty history box gives no line).
+    void readUserEdits(ViewState& v) const;
+
+    // The width Label4 takes for this text in its font: its widest line ("\r" separates lines).
+    int label4Width(const std::string& caption) const;
+
+    // Runs for every key typed in Edit1 that carries a character (Enter as 13, Backspace as 8);
+    // set key to 0 to discard it.
+    std::function<void(char32_t& key)> edit1KeyPress;
+    // Runs on a double click in Edit2.
+    std::function<void()> edit2DoubleClick;
+
+signals:
+    // The pointer entered or left the whole box of a cover, "Image3" or "Image4".
+    void pointerEntered(const QString& control);
+    void pointerLeft(const QString& control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenu();
+    void buildPlayArea();
+    void buildEndPanel();
+    void buildEntryPanel();
+    void buildTimers();
+    void buildTabOrder();
+    void renderVisibility(const ViewState& v);
+    void renderEnabled(const ViewState& v);
+    void renderTexts(const ViewState& v);
+    void renderLists(const ViewState& v);
+    void renderPictures(const ViewState& v);
+    void renderTimers(const ViewState& v);
+    void renderGeometry(const ViewState& v);
+    void notifyPointer(bool entered, const QString& control);
+
+    QWidget* backdrop_ = nullptr;
+    PlayArea* GroupBox1 = nullptr;
+    Shape* Shape1 = nullptr;
+    AutoLabel* Label1 = nullptr;
+    AutoLabel* Label3 = nullptr;
+    AutoLabel* Label2 = nullptr;
+    PictureBox* Image1 = nullptr;
+    PictureBox* Image2 = nullptr;
+    PictureBox* Image3 = nullptr;
+    PictureBox* Image4 = nullptr;
+    AutoLabel* Label6 = nullptr;
+    BevelPanel* Panel2 = nullptr;
+    GaugeView* gauge = nullptr;
+    BevelPanel* Panel1 = nullptr;
+    AnswerEdit* Edit1 = nullptr;
+    QPushButton* BitBtn5 = nullptr;
+    QPushButton* commence = nullptr;
+    BevelPanel* Fini = nullptr;
+    AutoLabel* Label4 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    BevelPanel* Entree = nullptr;
+    AutoLabel* Label5 = nullptr;
+    PictureBox* Image5 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    RegistrationEdit* Edit2 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* Timer3 = nullptr;
+
+    unsigned timerStarts_[3] = {0, 0, 0};
+    bool rendering_ = false;
+};
+
+}  // namespace calquino
