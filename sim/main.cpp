@@ -24,11 +24,7 @@
 #include "game/jeu.h"
 #include "game/random_source.h"
 #include "game/whole_number.h"
-#if __has_include("records/date_text.h")
 #include "records/date_text.h"
-#else
-namespace calquino { inline std::string shortDateText() { return "01/01/2000"; } }
-#endif
 #include "records/disk.h"
 
 namespace {
