@@ -70,7 +70,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // Each run starts in an empty working folder, so a script can be replayed longer and longer.
     SimRun sim(const std::string& input, const std::string& args = "--seed 7") {
+        fs::remove_all(dir / "Eleves");
         {
             std::ofstream(dir / "in.txt", std::ios::binary) << input;
         }
