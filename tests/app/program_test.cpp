@@ -1,0 +1,354 @@
+// The program through its real window and its real event wiring, under the offscreen platform:
+// a pupil registers, plays, peeks, answers, meets the error box, reaches the end of a period and
+// quits by each path; the player file on disk is what the pupil's progress depends on.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/program.h"
+
+using namespace calquino;
+
+namespace {
+
+// Answers every message box that opens while it lives, as a pupil would, and remembers its
+// title and text. The error box is answered with `errorAnswer`.
+class BoxCloser : public QObject {
+public:
+    explicit BoxCloser(QMessageBox::StandardButton errorAnswer = QMessageBox::Ok)
+        : errorAnswer_(errorAnswer) {
+        connect(&poll_, &QTimer::timeout, this, [this] { closeOpenBox(); });
+        poll_.start(5);
+    }
+    QStringList seen;
+
+private:
+    void closeOpenBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+        const bool error = box->icon() == QMessageBox::Critical;
+        box->button(error ? errorAnswer_ : QMessageBox::Ok)->click();
+    }
+    QMessageBox::StandardButton errorAnswer_;
+    QTimer poll_;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The program started in an empty working folder.
+struct Started {
+    QTemporaryDir folder;
+    QString previous = QDir::currentPath();
+    std::unique_ptr<Program> program;
+
+    // inPlace: in the current working folder instead of a new empty one
+    explicit Started(bool inPlace = false) {
+        if (!inPlace) QDir::setCurrent(folder.path());
+        program = std::make_unique<Program>();
+        program->start();
+        QTest::qWaitForWindowExposed(&form());
+    }
+    ~Started() {
+        program.reset();
+        QDir::setCurrent(previous);
+    }
+
+    TForm1& form() { return program->form(); }
+    Jeu& jeu() { return program->jeu(); }
+    template <typename T = QWidget>
+    T* child(const char* name) {
+        T* c = form().findChild<T*>(QLatin1String(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    QString playerFile(const char* name) { return folder.filePath(QStringLiteral("Eleves/KEMU1/") + QLatin1String(name)); }
+
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void menu(const char* item) { child<QAction>(item)->trigger(); }
+    void tick(const char* timer, int n = 1) {
+        for (int i = 0; i < n; ++i) QMetaObject::invokeMethod(child<QTimer>(timer), "timeout");
+    }
+    // Keys go where the keyboard focus is, as on the real keyboard.
+    void key(Qt::Key k) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+        QTest::keyClick(target, k);
+    }
+    void typeAnswer(const QString& text) { QTest::keyClicks(child("Edit1"), text); }
+
+    // Registers a pupil as a pupil does: double click, type, "Inscrire".
+    void registerPupil(const QString& name) {
+        QTest::mouseDClick(child("Edit2"), Qt::LeftButton);
+        QTest::keyClicks(child("Edit2"), name);
+        click("Button5");
+    }
+    // Registers Lou, then "Jouer" and Enter: playing.
+    void playing() {
+        registerPupil(QStringLiteral("Lou"));
+        click("BitBtn1");
+        key(Qt::Key_Return);
+    }
+    void pointerOn(const char* cover) { QTest::mouseMove(child(cover), QPoint(120, 120)); }
+    void pointerOnTable() { QTest::mouseMove(child("GroupBox1"), QPoint(420, 420)); }
+};
+
+}  // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartPreparesThePlayerFolder();
+    void registeringWritesTheFileAndEnablesJouer();
+    void enterStartsPlayOnlyOnTheReadyScreen();
+    void peeksAnswersAndTheGauge();
+    void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
+    void hundredTicksEndThePeriodAndSaveTheDatedLine();
+    void quittingPathsSaveOrNot();
+    void cancelInTheErrorBoxEndsTheProgramAtOnce();
+    void fullScreenThenNormal();
+};
+
+// First start in an empty folder: the player folder appears and the chooser asks who plays.
+void ProgramTest::firstStartPreparesThePlayerFolder() {
+    Started s;
+    QVERIFY(QFileInfo(s.folder.filePath(QStringLiteral("Eleves/KEMU1"))).isDir());
+    QCOMPARE(s.child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Qui joue ?"));
+    QCOMPARE(s.child<QComboBox>("ComboBox1")->count(), 0);
+    QVERIFY(s.child("Entree")->isVisible());
+    QVERIFY(!s.child("BitBtn1")->isEnabled());
+    QCOMPARE(s.jeu().state.joueur, std::string("null"));
+    QCOMPARE(s.form().size(), QSize(851, 674));
+}
+
+// Registration by double click, typing and "Inscrire" writes the file and lets the pupil play.
+void ProgramTest::registeringWritesTheFileAndEnablesJouer() {
+    Started s;
+    s.registerPupil(QStringLiteral("Lou"));
+    QCOMPARE(fileBytes(s.playerFile("Lou")), QByteArray("*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n"));
+    QVERIFY(s.child("BitBtn1")->isEnabled());
+    QCOMPARE(s.child<QComboBox>("ComboBox1")->currentText(), QStringLiteral("Lou"));
+    QCOMPARE(s.child<QPlainTextEdit>("Memo1")->toPlainText(), QStringLiteral("Tes résultats :"));
+    QCOMPARE(s.form().windowTitle(),
+             QStringLiteral(" Trouver le résoultat d'une somme. Tu es Lou et tu joues au niveau 1."));
+}
+
+// Enter presses "Commencer" on the ready screen only; on the entry screen it starts nothing.
+void ProgramTest::enterStartsPlayOnlyOnTheReadyScreen() {
+    Started s;
+    s.registerPupil(QStringLiteral("Lou"));
+    s.key(Qt::Key_Return);
+    QVERIFY(!s.child<QTimer>("Timer2")->isActive());
+    QVERIFY(s.child("Entree")->isVisible());
+
+    s.click("BitBtn1");
+    QVERIFY(s.child("commence")->isVisible());
+    QVERIFY(!s.child<QTimer>("Timer2")->isActive());
+    s.key(Qt::Key_Return);
+    QVERIFY(!s.child("commence")->isVisible());
+    QVERIFY(s.child<QTimer>("Timer2")->isActive());
+    QVERIFY2(s.child("Edit1")->hasFocus(), "the answer box takes the keyboard for the first problem");
+}
+
+// Peeks come from pointer moves; a right answer with Enter scores and shows in the gauge; a wrong
+// one shows "NON" and the result, with the box disabled.
+void ProgramTest::peeksAnswersAndTheGauge() {
+    Started s;
+    s.playing();
+    Jeu& j = s.jeu();
+    s.pointerOnTable();
+    s.pointerOn("Image3");
+    QCOMPARE(j.state.regards, 1);
+    QCOMPARE(j.view.Image3.Picture, std::string("vide"));
+    s.pointerOn("Image4");
+    QCOMPARE(j.view.Image3.Picture, std::string("plein"));  // leaving a cover closes it
+    s.pointerOnTable();
+    QCOMPARE(j.state.regards, 2);
+
+    s.typeAnswer(QString::number(j.state.somme));
+    s.key(Qt::Key_Return);
+    QCOMPARE(j.state.points, 1);
+    QCOMPARE(j.view.gauge.score, std::optional<int>(1));
+    QCOMPARE(s.child<QTimer>("Timer3")->interval(), 100);
+
+    s.tick("Timer3", 7);
+    QCOMPARE(j.state.repondu, 0);
+    QCOMPARE(s.child<QLineEdit>("Edit1")->text(), QString());
+    s.typeAnswer(QString::number((j.state.somme + 1) % 10));
+    s.key(Qt::Key_Return);
+    QVERIFY(s.child("Label3")->isVisible());
+    QCOMPARE(s.child<QLabel>("Label3")->text(), QStringLiteral("NON"));
+    QVERIFY(s.child("Label2")->isVisible());
+    QVERIFY(!s.child("Edit1")->isEnabled());
+    QCOMPARE(s.child<QTimer>("Timer3")->interval(), 400);
+    QCOMPARE(j.state.points, 1);
+}
+
+// "3." can be typed; confirming it opens the error box, and after OK the problem is still open.
+void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
+    Started s;
+    s.playing();
+    BoxCloser closer;
+    s.typeAnswer(QStringLiteral("3."));
+    s.key(Qt::Key_Return);
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY(closer.seen[0].startsWith(QStringLiteral("calquino: \"3.\" is an invalid integer")));
+    QCOMPARE(s.jeu().state.repondu, 0);
+    QVERIFY(s.child("Edit1")->isEnabled());
+    QCOMPARE(s.child<QLineEdit>("Edit1")->text(), QStringLiteral("3."));
+
+    // corrected, the same problem is judged
+    QTest::keyClick(s.child("Edit1"), Qt::Key_Backspace);
+    QTest::keyClick(s.child("Edit1"), Qt::Key_Backspace);
+    s.typeAnswer(QString::number(s.jeu().state.somme));
+    QCOMPARE(s.child<QLineEdit>("Edit1")->text(), QString::number(s.jeu().state.somme));
+    QTest::keyClick(s.child("Edit1"), Qt::Key_Return);
+    QCOMPARE(s.jeu().state.repondu, 1);
+    QCOMPARE(s.jeu().state.points, 1);
+}
+
+// The hundredth tick of the play clock ends the period, shows "Bravo !" and saves the dated line.
+void ProgramTest::hundredTicksEndThePeriodAndSaveTheDatedLine() {
+    Started s;
+    s.playing();
+    s.typeAnswer(QString::number(s.jeu().state.somme));
+    s.key(Qt::Key_Return);
+    BoxCloser closer;
+    s.tick("Timer2", 99);
+    QVERIFY(closer.seen.isEmpty());
+    s.tick("Timer2");
+    QCOMPARE(closer.seen, QStringList{QStringLiteral("Bravo !: C'est fini pour cette fois.")});
+    QVERIFY(s.child("Fini")->isVisible());
+    QVERIFY(!s.child<QTimer>("Timer2")->isActive());
+    QCOMPARE(s.child<QLabel>("Label4")->text(), QStringLiteral("Pas assez de points.\nTu restes au niveau 1."));
+    QCOMPARE(fileBytes(s.playerFile("Lou")),
+             (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
+              QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+}
+
+// Menu "Quitter" saves the running period once; "Quitter" on the end screen never saves; a close
+// request from the system saves as the menu does, once.
+void ProgramTest::quittingPathsSaveOrNot() {
+    const QByteArray registered("*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n");
+    const QByteArray oneLine =
+        registered + (today() + QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8();
+    {
+        Started s;
+        s.playing();
+        s.typeAnswer(QString::number(s.jeu().state.somme));
+        s.key(Qt::Key_Return);
+        s.menu("MenuItem4");
+        QVERIFY(s.jeu().stopRequested);
+        QCOMPARE(fileBytes(s.playerFile("Lou")), oneLine);
+    }
+    {
+        Started s;
+        s.playing();
+        s.typeAnswer(QString::number(s.jeu().state.somme));
+        s.key(Qt::Key_Return);
+        s.form().close();
+        QVERIFY(s.jeu().stopRequested);
+        QCOMPARE(fileBytes(s.playerFile("Lou")), oneLine);
+        s.jeu().stopRequested = false;
+        s.form().show();
+        s.form().close();
+        QCOMPARE(fileBytes(s.playerFile("Lou")), oneLine);  // a second close saves nothing more
+    }
+    {
+        Started s;
+        s.playing();
+        s.typeAnswer(QString::number(s.jeu().state.somme));
+        s.key(Qt::Key_Return);
+        BoxCloser closer;
+        s.tick("Timer2", 100);
+        const QByteArray afterEnd = fileBytes(s.playerFile("Lou"));
+        QCOMPARE(afterEnd, oneLine);
+        s.click("BitBtn4");
+        QVERIFY(s.jeu().stopRequested);
+        QCOMPARE(fileBytes(s.playerFile("Lou")), afterEnd);
+    }
+    {
+        Started s;
+        s.menu("MenuItem4");  // nobody chosen yet: nothing to save
+        QVERIFY(s.jeu().stopRequested);
+        QVERIFY(QDir(s.folder.filePath(QStringLiteral("Eleves/KEMU1"))).isEmpty());
+    }
+}
+
+// Cancel in the error box ends the process at once with exit code 0 and saves nothing, even with
+// points in a running period. Run in a child process, since it must end the process.
+void ProgramTest::cancelInTheErrorBoxEndsTheProgramAtOnce() {
+    QTemporaryDir folder;
+    QProcess child;
+    child.setWorkingDirectory(folder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CALQUINO_TEST_CANCEL"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QByteArray out = child.readAllStandardOutput();
+    QVERIFY2(out.contains("box shown"), out.constData());
+    QVERIFY2(!out.contains("went on"), out.constData());
+    QCOMPARE(fileBytes(folder.filePath(QStringLiteral("Eleves/KEMU1/Lou"))),
+             QByteArray("*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n"));
+}
+
+// "Plein écran" covers the screen; "Normal" gives the remembered place, not the centred one.
+void ProgramTest::fullScreenThenNormal() {
+    Started s;
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    s.menu("MenuItem8");
+    QCOMPARE(s.form().geometry(), QRect(QPoint(0, 0), screen));
+    s.menu("MenuItem9");
+    QCOMPARE(s.form().geometry(), QRect(110, 25, 851, 674));
+    QCOMPARE(s.child("GroupBox1")->geometry().topLeft(), QPoint(19, 1));
+}
+
+// The child of cancelInTheErrorBoxEndsTheProgramAtOnce: a period with a point, then "3." and Cancel.
+static int cancelChild() {
+    Started s(true);
+    s.playing();
+    s.typeAnswer(QString::number(s.jeu().state.somme));
+    s.key(Qt::Key_Return);
+    s.tick("Timer3", 7);
+    BoxCloser closer(QMessageBox::Cancel);
+    QTimer::singleShot(0, [] { std::fputs("box shown\n", stdout); std::fflush(stdout); });
+    s.typeAnswer(QStringLiteral("3."));
+    s.key(Qt::Key_Return);
+    std::fputs("went on\n", stdout);
+    s.menu("MenuItem4");
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("calquino"));
+    if (qEnvironmentVariableIsSet("CALQUINO_TEST_CANCEL")) return cancelChild();
+    ProgramTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "program_test.moc"
