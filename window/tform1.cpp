@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -475,24 +476,28 @@ void TForm1::renderTexts(const ViewState& v) {
 }
 
 void TForm1::renderLists(const ViewState& v) {
-    QStringList items;
-    for (const std::string& item : v.ComboBox1.Items) items << QString::fromStdString(item);
-    QStringList shown;
-    for (int i = 0; i < ComboBox1->count(); ++i) shown << ComboBox1->itemText(i);
+    // The lists are compared with what was last shown, not read back from the widgets, so an
+    // event costs nothing for a long history or a full chooser unless they changed.
     const QSignalBlocker blockChooser(ComboBox1);
-    if (items != shown) {
+    if (v.ComboBox1.Items != shownItems_) {
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(v.ComboBox1.Items.size()));
+        for (const std::string& item : v.ComboBox1.Items) items << QString::fromStdString(item);
         ComboBox1->clear();
         ComboBox1->addItems(items);
+        shownItems_ = v.ComboBox1.Items;
     }
     const QString chooserText = QString::fromStdString(v.ComboBox1.Text);
     if (ComboBox1->currentText() != chooserText) ComboBox1->setEditText(chooserText);
 
-    QStringList lines;
-    for (const std::string& line : v.Memo1.Lines) lines << QString::fromStdString(line);
-    const QString history = lines.join(QLatin1Char('\n'));
-    if (Memo1->toPlainText() != history) {
+    if (v.Memo1.Lines != shownHistory_) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(v.Memo1.Lines.size()));
+        for (const std::string& line : v.Memo1.Lines) lines << QString::fromStdString(line);
         const QSignalBlocker blockHistory(Memo1);
-        Memo1->setPlainText(history);
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+        Memo1->document()->setModified(false);
+        shownHistory_ = v.Memo1.Lines;
     }
 }
 
@@ -536,11 +541,16 @@ void TForm1::readUserEdits(ViewState& v) const {
     v.Edit1.Text = Edit1->text().toStdString();
     v.Edit2.Text = Edit2->text().toStdString();
     v.ComboBox1.Text = ComboBox1->currentText().toStdString();
+    // The history box is read back only when the pupil changed it since it was last shown.
+    if (!Memo1->document()->isModified()) return;
     v.Memo1.Lines.clear();
     const QString history = Memo1->toPlainText();
-    if (history.isEmpty()) return;
-    for (const QString& line : history.split(QLatin1Char('\n')))
-        v.Memo1.Lines.push_back(line.toStdString());
+    if (!history.isEmpty()) {
+        for (const QString& line : history.split(QLatin1Char('\n')))
+            v.Memo1.Lines.push_back(line.toStdString());
+    }
+    shownHistory_ = v.Memo1.Lines;
+    Memo1->document()->setModified(false);
 }
 
 int TForm1::label4Width(const std::string& caption) const {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPoint>
@@ -125,6 +126,8 @@ private:
     QTimer* Timer3 = nullptr;
 
     unsigned timerStarts_[3] = {0, 0, 0};
+    std::vector<std::string> shownItems_;            // the chooser's list as last shown
+    mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
     bool rendering_ = false;
 };
 

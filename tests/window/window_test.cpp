@@ -642,7 +642,12 @@ void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
     QTest::keyClicks(s.child<QComboBox>("ComboBox1")->lineEdit(), QStringLiteral(" Lo"));
     s.child<QLineEdit>("Edit1")->setText(QStringLiteral("7"));
     const QString longLine(300, QLatin1Char('x'));
-    s.child<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("un\n\n") + longLine + "\n");
+    auto* memo = s.child<QPlainTextEdit>("Memo1");
+    QTest::keyClicks(memo, QStringLiteral("un"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, longLine);
+    QTest::keyClick(memo, Qt::Key_Return);
 
     ViewState v;
     s.form.readUserEdits(v);
@@ -652,7 +657,8 @@ void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
     QCOMPARE(v.Memo1.Lines,
              (std::vector<std::string>{"un", "", longLine.toStdString(), ""}));
 
-    s.child<QPlainTextEdit>("Memo1")->clear();
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Delete);
     s.form.readUserEdits(v);
     QVERIFY(v.Memo1.Lines.empty());
 }
