@@ -1,0 +1,193 @@
+"""Driving the real program on a private X server: Xvfb on a free display, xdotool for the
+pointer and the keyboard, ImageMagick's import for screenshots. Used by the end-to-end test and by
+the benchmarks.
+
+Every process started here is ended by its own id, and is also asked by the kernel to end when
+this Python process dies (so a killed test leaves no server behind)."""
+
+import ctypes
+import os
+import select
+import signal
+import subprocess
+import time
+
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+    except Exception:
+        pass
+
+
+class XvfbUnavailable(Exception):
+    """The X server could not be started at all."""
+
+
+def wait_for(condition, timeout, what, interval=0.05):
+    """Polls condition() until it gives something true; returns that value, or raises after
+    timeout seconds, naming what was awaited."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Processes:
+    """The processes this script started, ended by their ids, newest first."""
+
+    def __init__(self):
+        self._started = []
+
+    def start(self, argv, **kwargs):
+        kwargs.setdefault("preexec_fn", _die_with_parent)
+        proc = subprocess.Popen(argv, **kwargs)
+        self._started.append(proc)
+        return proc
+
+    def end(self, proc, grace=3.0):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(grace)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+
+    def end_all(self):
+        for proc in reversed(self._started):
+            self.end(proc)
+        self._started.clear()
+
+
+class Display:
+    """An Xvfb server on a display number it chooses itself (-displayfd), so that parallel runs
+    never collide."""
+
+    def __init__(self, processes, width=1280, height=1024):
+        self.width, self.height = width, height
+        read_end, write_end = os.pipe()
+        try:
+            self.server = processes.start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except OSError as e:
+            os.close(read_end)
+            os.close(write_end)
+            raise XvfbUnavailable("cannot run Xvfb: %s" % e)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                ready, _, _ = select.select([read_end], [], [], max(left, 0))
+                if not ready:
+                    raise XvfbUnavailable("Xvfb gave no display number within 15 s")
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    err = self.server.stderr.read().decode(errors="replace") if self.server.poll() is not None else ""
+                    raise XvfbUnavailable("Xvfb ended before it was ready: %s" % err.strip()[-500:])
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def run(self, *args, check=True):
+        out = subprocess.run(list(args), env=self.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, timeout=30)
+        if check and out.returncode != 0:
+            raise AssertionError("%s failed (%d): %s" % (" ".join(args), out.returncode,
+                                                          out.stderr.decode(errors="replace")))
+        return out.stdout.decode(errors="replace")
+
+    # --- windows -------------------------------------------------------------------------------
+
+    def visible_windows(self, name_regex=""):
+        out = self.run("xdotool", "search", "--onlyvisible", "--name", name_regex, check=False)
+        return [w for w in out.split()]
+
+    def window_name(self, window):
+        return self.run("xdotool", "getwindowname", window, check=False).rstrip("\n")
+
+    def geometry(self, window):
+        values = {}
+        for line in self.run("xdotool", "getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.lstrip("-").isdigit() else value
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    # --- pointer and keyboard --------------------------------------------------------------------
+
+    def move(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y))
+
+    def click(self, x, y, repeat=1):
+        self.run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(repeat),
+                 "--delay", "80", "1")
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", "40", text)
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--delay", "40", *keys)
+
+    # --- screen ------------------------------------------------------------------------------------
+
+    def shot(self, x=0, y=0, width=None, height=None):
+        """A screenshot of a rectangle of the screen, as a Picture."""
+        width = width or self.width
+        height = height or self.height
+        out = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y),
+                              "-depth", "8", "ppm:-"],
+                             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        if out.returncode != 0:
+            raise AssertionError("screenshot failed: %s" % out.stderr.decode(errors="replace"))
+        return Picture(out.stdout, x, y)
+
+
+class Picture:
+    """A binary PPM (P6, 8 bits) whose top-left pixel lies at (x0, y0) of the screen; pixels are
+    read in screen coordinates."""
+
+    def __init__(self, data, x0=0, y0=0):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        pos += 1
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise AssertionError("unexpected screenshot format %r" % fields)
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos:pos + 3 * self.width * self.height]
+        self.x0, self.y0 = x0, y0
+
+    def rgb(self, x, y):
+        x -= self.x0
+        y -= self.y0
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise AssertionError("pixel %d,%d lies outside the screenshot" % (x + self.x0, y + self.y0))
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def region(self, x, y, width, height):
+        """The pixels of a rectangle, row by row, as a tuple of (r, g, b)."""
+        return tuple(self.rgb(x + i, y + j) for j in range(height) for i in range(width))
