@@ -26,3 +26,9 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
+# player data; prints a table. Takes about five minutes.
+.PHONY: bench
+bench: build
+	python3 bench/run.py $(BUILD)

@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""Calquino's benchmarks. Prints a Markdown table of figures; it checks nothing and fails only when
+a measurement cannot be made.
+
+    bench/run.py [BUILD_DIR] [--runs N] [--idle-seconds S] [--skip-play]
+
+- start-up: from exec to the window mapped on an Xvfb display (the MapNotify event seen on the root
+  window), and RSS and PSS (/proc/PID/smaps_rollup) 5 s after the window was mapped, for calquino
+  and for the floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp);
+- idle cost: CPU time (utime + stime) over 30 s on the entry screen and while the play clock runs;
+- play clock: wall-clock length of one 100-tick play period, from the Enter that presses
+  "Commencer" to the "Bravo !" box being mapped;
+- player data, in the headless driver calquino-sim: start-up with a player folder of 5,000 players
+  (the listing) against an empty one; loading a player whose history has 100,000 lines, saving it
+  with one more line (the save reloads the file), and the driver's peak RSS (VmHWM).
+
+The whole run takes about five minutes (the play period alone lasts 100 s)."""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import platform
+import select
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+from xsession import Display, Processes, wait_for  # noqa: E402
+import pupil_plays as e2e  # noqa: E402
+
+WINDOW_SIZE = (851, 674)
+SETTLE_SECONDS = 5.0
+
+
+def note(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+# --- X events --------------------------------------------------------------------------------------
+
+class MapWatcher:
+    """Listens on the root window of the display for top-level windows being mapped, and gives
+    the moment each MapNotify arrived."""
+
+    MAP_NOTIFY = 19
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self, display_name):
+        x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x = x
+        self.display = x.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError("cannot open display %s" % display_name)
+        x.XSelectInput(self.display, x.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_NOTIFY_MASK)
+        x.XFlush(self.display)
+        self.fd = x.XConnectionNumber(self.display)
+        self.event = (ctypes.c_long * 24)()
+
+    def _events(self):
+        while self.x.XPending(self.display):
+            self.x.XNextEvent(self.display, ctypes.byref(self.event))
+            arrived = time.monotonic()
+            kind = self.event[0] & 0xFFFFFFFF
+            if kind == self.MAP_NOTIFY:
+                # XMapEvent: type, serial, send_event, display, event, window, override_redirect
+                yield arrived, self.event[5], bool(self.event[6] & 0xFFFFFFFF)
+
+    def drain(self):
+        for _ in self._events():
+            pass
+
+    def wait_map(self, accept, timeout):
+        """The (time, window) of the first mapped top-level window that accept(window) takes."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for arrived, window, override in self._events():
+                if accept(window, override):
+                    return arrived, window
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise RuntimeError("no window mapped within %.0f s" % timeout)
+            select.select([self.fd], [], [], left)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
+# --- /proc -------------------------------------------------------------------------------------------
+
+def memory_kib(pid):
+    values = {}
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("Rss", "Pss"):
+                values[key] = int(rest.split()[0])
+    return values["Rss"], values["Pss"]
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_rss_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmHWM for %d" % pid)
+
+
+# --- building the floor ----------------------------------------------------------------------------
+
+def build_floor(build_dir):
+    out = os.path.join(build_dir, "bench", "floor")
+    source = os.path.join(HERE, "floor.cpp")
+    if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(source):
+        return out
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"], check=True,
+                           stdout=subprocess.PIPE, text=True).stdout.split()
+    # the same optimisation as the program's RelWithDebInfo build
+    subprocess.run(["g++", "-std=c++20", "-O2", "-g", "-DNDEBUG", "-fPIC", source, "-o", out] + flags,
+                   check=True)
+    return out
+
+
+# --- measurements ----------------------------------------------------------------------------------
+
+def program_env(x, scratch):
+    runtime = os.path.join(scratch, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return dict(x.env, LC_ALL="C", LANG="C", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+
+
+def startup_once(x, watcher, processes, argv, cwd, env):
+    watcher.drain()
+    started = time.monotonic()
+    proc = processes.start(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        def ours(window, override):
+            return not override and x.geometry(str(window))[2:] == WINDOW_SIZE
+        mapped, _ = watcher.wait_map(ours, 30)
+        time.sleep(max(0.0, mapped + SETTLE_SECONDS - time.monotonic()))
+        rss, pss = memory_kib(proc.pid)
+        return mapped - started, rss, pss
+    finally:
+        processes.end(proc)
+
+
+def startup(x, watcher, processes, calquino, floor, scratch, runs):
+    env = program_env(x, scratch)
+    results = {"calquino": [], "floor": []}
+    for i in range(runs):
+        folder = tempfile.mkdtemp(dir=scratch, prefix="start-")
+        results["calquino"].append(startup_once(x, watcher, processes, [calquino], folder, env))
+        results["floor"].append(startup_once(x, watcher, processes, [floor], scratch, env))
+        shutil.rmtree(folder)
+        note("  start-up run %d/%d: calquino %.0f ms, floor %.0f ms" %
+             (i + 1, runs, results["calquino"][-1][0] * 1000, results["floor"][-1][0] * 1000))
+    return results
+
+
+def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
+    """CPU over idle_seconds on the entry screen, then (when play) CPU over idle_seconds while the
+    play clock runs and the wall-clock length of the whole play period."""
+    folder = tempfile.mkdtemp(dir=scratch, prefix="play-")
+    with open(os.path.join(scratch, "play.log"), "wb") as log:
+        run = e2e.Run(x, processes, calquino, folder, log)
+        pid = run.proc.pid
+        try:
+            time.sleep(2)
+            before = cpu_seconds(pid)
+            time.sleep(idle_seconds)
+            entry_cpu = cpu_seconds(pid) - before
+            note("  entry screen: %.2f s of CPU in %d s" % (entry_cpu, idle_seconds))
+            if not play:
+                return entry_cpu, None, None
+
+            x.click(*run.centre_of(e2e.EDIT2, run.entree), repeat=2)
+            time.sleep(0.2)
+            x.type(e2e.NAME)
+            x.click(*run.centre_of(e2e.BUTTON5, run.entree))
+            run.wait_title(e2e.CAPTION, "the registered player")
+            x.click(*run.centre_of(e2e.BITBTN1, run.entree))
+            wait_for(lambda: e2e.near(run.shot().rgb(*run.play(40, 50)), e2e.TABLE_WHITE, 4), 5,
+                     "the ready screen")
+            x.move(*run.play(10, 400))
+            time.sleep(0.5)
+
+            def bravo(window, override):
+                return x.window_name(str(window)) == "Bravo !"
+
+            watcher.drain()
+            started = time.monotonic()
+            x.key("Return")
+            wait_for(lambda: run.covered("Image1"), 5, "the play period to start")
+            time.sleep(max(0.0, started + 5 - time.monotonic()))
+            before = cpu_seconds(pid)
+            time.sleep(idle_seconds)
+            play_cpu = cpu_seconds(pid) - before
+            note("  playing: %.2f s of CPU in %d s; waiting for the end of the play period" %
+                 (play_cpu, idle_seconds))
+            ended, _ = watcher.wait_map(bravo, 130)
+            note("  play period: %.3f s" % (ended - started))
+            x.key("Return")
+            return entry_cpu, play_cpu, ended - started
+        finally:
+            processes.end(run.proc)
+
+
+class Sim:
+    """One calquino-sim process driven line by line. The information message (menu MenuItem2)
+    changes nothing and answers at once, so it marks the end of the events sent before it."""
+
+    def __init__(self, binary, folder):
+        self.proc = subprocess.Popen([binary], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     env=dict(os.environ, LC_ALL="C"))
+
+    def send(self, *lines):
+        self.proc.stdin.write("".join(line + "\n" for line in lines).encode())
+        self.proc.stdin.flush()
+
+    def sync(self):
+        """Waits until every event sent so far has run; gives the lines they printed."""
+        self.send("menu MenuItem2")
+        said = []
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise RuntimeError("calquino-sim ended early: %s" % said[-5:])
+            line = line.decode(errors="replace").rstrip("\n")
+            if line.startswith("message: ") and "Calquino" in line:
+                return said
+            if line.startswith("error: "):
+                raise RuntimeError("calquino-sim: %s" % line)
+            said.append(line)
+
+    def timed(self, *lines):
+        started = time.monotonic()
+        self.send(*lines)
+        self.sync()
+        return time.monotonic() - started
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.stdout.read()
+        self.proc.wait(30)
+
+
+def player_file(history_lines):
+    lines = [b"*_*", b"1", "Tes résultats :".encode()]
+    lines += [("%02d/%02d/2025 -> Niveau %d : %d points." % (1 + i % 28, 1 + i % 12, 1 + i % 8, i % 40)).encode()
+              for i in range(history_lines)]
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def player_data(sim, scratch, runs):
+    empty = tempfile.mkdtemp(dir=scratch, prefix="sim-empty-")
+    crowded = tempfile.mkdtemp(dir=scratch, prefix="sim-5000-")
+    folder = os.path.join(crowded, "Eleves", "KEMU1")
+    os.makedirs(folder)
+    small = player_file(0)
+    for i in range(5000):
+        with open(os.path.join(folder, "Eleve%04d" % i), "wb") as f:
+            f.write(small)
+    os.makedirs(os.path.join(empty, "Eleves", "KEMU1"))
+
+    # the listing really holds 5,000 players
+    s = Sim(sim, crowded)
+    s.send("show")
+    listed = sum(1 for line in s.sync() if line.startswith("ComboBox1.Items["))
+    s.close()
+    if listed != 5000:
+        raise RuntimeError("the chooser lists %d players, not 5000" % listed)
+
+    def start_time(where):
+        started = time.monotonic()
+        s = Sim(sim, where)
+        s.sync()
+        elapsed = time.monotonic() - started
+        s.close()
+        return elapsed
+
+    listing = {"empty": [], "5000": []}
+    for _ in range(runs):
+        listing["empty"].append(start_time(empty))
+        listing["5000"].append(start_time(crowded))
+    note("  listing: empty %.1f ms, 5,000 players %.1f ms (medians)" %
+         (statistics.median(listing["empty"]) * 1000, statistics.median(listing["5000"]) * 1000))
+
+    history = player_file(100000)
+    big = tempfile.mkdtemp(dir=scratch, prefix="sim-history-")
+    os.makedirs(os.path.join(big, "Eleves", "KEMU1"))
+    path = os.path.join(big, "Eleves", "KEMU1", "Lou")
+    loads, saves, peaks, base_peaks = [], [], [], []
+    for _ in range(max(5, runs // 2)):
+        with open(path, "wb") as f:
+            f.write(history)
+        s = Sim(sim, big)
+        s.sync()
+        base_peaks.append(peak_rss_kib(s.proc.pid))
+        loads.append(s.timed("set ComboBox1 Lou"))
+        s.send("click BitBtn1", "click commence", "show")
+        somme = next(int(line.split("=", 1)[1]) for line in s.sync() if line.startswith("somme="))
+        s.send("type %d\\r" % somme, "show")
+        points = next(int(line.split("=", 1)[1]) for line in s.sync() if line.startswith("points="))
+        if points != 1:
+            raise RuntimeError("the right answer did not score")
+        saves.append(s.timed("menu MenuItem6"))
+        peaks.append(peak_rss_kib(s.proc.pid))
+        s.close()
+        with open(path, "rb") as f:
+            saved = f.read()
+        if not saved.startswith(history) or saved.count(b"\r\n") != 100000 + 4:
+            raise RuntimeError("the saved history is not the old one plus one line")
+    note("  history: load %.0f ms, save %.0f ms, peak RSS %d KiB (medians)" %
+         (statistics.median(loads) * 1000, statistics.median(saves) * 1000, statistics.median(peaks)))
+    return listing, loads, saves, peaks, base_peaks, len(history)
+
+
+# --- the table -----------------------------------------------------------------------------------------
+
+def machine():
+    model = "unknown CPU"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    with open("/proc/meminfo") as f:
+        total_kib = int(f.readline().split()[1])
+    system = platform.platform()
+    try:
+        with open("/etc/os-release") as f:
+            for line in f:
+                if line.startswith("PRETTY_NAME="):
+                    system = line.split("=", 1)[1].strip().strip('"')
+    except OSError:
+        pass
+    qt = subprocess.run(["pkg-config", "--modversion", "Qt6Widgets"], stdout=subprocess.PIPE,
+                        text=True).stdout.strip()
+    return "%d cores (nproc), %s, %.1f GiB RAM, %s, Linux %s, Qt %s, Xvfb 1280x1024x24" % (
+        os.cpu_count(), model, total_kib / 1048576, system, platform.release(), qt)
+
+
+def ms(v):
+    return "%.0f ms" % (v * 1000)
+
+
+def ms1(v):
+    return "%.1f ms" % (v * 1000)
+
+
+def mib(kib):
+    return "%.1f MiB" % (kib / 1024)
+
+
+def table(start, idle, listing, history, runs, idle_seconds):
+    rows = [("Measure", "calquino", "floor", "ratio")]
+
+    def both(label, index, fmt, stat):
+        a = stat([r[index] for r in start["calquino"]])
+        b = stat([r[index] for r in start["floor"]])
+        rows.append((label, fmt(a), fmt(b), "%.2f" % (a / b)))
+
+    for stat_name, stat in (("min", min), ("median", statistics.median)):
+        both("start-up, exec to window mapped, %s of %d" % (stat_name, runs), 0, ms, stat)
+    for stat_name, stat in (("min", min), ("median", statistics.median)):
+        both("RSS 5 s after mapping, %s of %d" % (stat_name, runs), 1, mib, stat)
+    for stat_name, stat in (("min", min), ("median", statistics.median)):
+        both("PSS 5 s after mapping, %s of %d" % (stat_name, runs), 2, mib, stat)
+
+    entry_cpu, play_cpu, period = idle
+    pct = lambda cpu: "%.0f ms (%.2f %% of a core)" % (cpu * 1000, 100 * cpu / idle_seconds)
+    rows.append(("idle CPU over %d s, entry screen" % idle_seconds, pct(entry_cpu), "", ""))
+    if play_cpu is not None:
+        rows.append(("idle CPU over %d s, playing (clock running)" % idle_seconds, pct(play_cpu), "", ""))
+        rows.append(("play clock: 100-tick period, Enter on \"Commencer\" to \"Bravo !\" mapped",
+                     "%.3f s" % period, "", ""))
+
+    loads, saves, peaks, base_peaks, size = history
+    rows.append(("calquino-sim start-up, empty player folder, min / median of %d" % runs,
+                 "%s / %s" % (ms1(min(listing["empty"])), ms1(statistics.median(listing["empty"]))), "", ""))
+    rows.append(("calquino-sim start-up, 5,000 players listed, min / median of %d" % runs,
+                 "%s / %s" % (ms1(min(listing["5000"])), ms1(statistics.median(listing["5000"]))), "", ""))
+    n = len(loads)
+    rows.append(("load a history of 100,000 lines (%.1f MB), min / median of %d" % (size / 1e6, n),
+                 "%s / %s" % (ms(min(loads)), ms(statistics.median(loads))), "", ""))
+    rows.append(("save it with one more line (write, then reload), min / median of %d" % n,
+                 "%s / %s" % (ms(min(saves)), ms(statistics.median(saves))), "", ""))
+    rows.append(("calquino-sim peak RSS: after start-up / after load and save (median)",
+                 "%s / %s" % (mib(statistics.median(base_peaks)), mib(statistics.median(peaks))), "", ""))
+
+    widths = [max(len(r[i]) for r in rows) for i in range(4)]
+    lines = []
+    for k, r in enumerate(rows):
+        lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+        if k == 0:
+            lines.append("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--idle-seconds", type=int, default=30)
+    parser.add_argument("--skip-play", action="store_true", help="leave out the 100 s play period")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    calquino = os.path.join(build, "app", "calquino")
+    sim = os.path.join(build, "calquino-sim")
+    for binary in (calquino, sim):
+        if not os.access(binary, os.X_OK):
+            sys.exit("no %s: build first (make build)" % binary)
+
+    processes = Processes()
+    scratch = tempfile.mkdtemp(prefix="calquino-bench-")
+    watcher = None
+    try:
+        note("building the floor program")
+        floor = build_floor(build)
+        x = Display(processes)
+        watcher = MapWatcher(x.name)
+        note("start-up and memory, %d runs each" % args.runs)
+        start = startup(x, watcher, processes, calquino, floor, scratch, args.runs)
+        note("idle cost%s" % ("" if args.skip_play else " and play clock"))
+        idle = idle_and_play(x, watcher, processes, calquino, scratch, args.idle_seconds, not args.skip_play)
+        note("player data in calquino-sim")
+        listing, *history = player_data(sim, scratch, args.runs)
+        print("Machine: %s. Taken %s." % (machine(), time.strftime("%Y-%m-%d")))
+        print()
+        print(table(start, idle, listing, history, args.runs, args.idle_seconds))
+    finally:
+        if watcher:
+            watcher.close()
+        processes.end_all()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
