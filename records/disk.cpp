@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -121,9 +122,17 @@ public:
         return errnoOf(GetLastError());
     }
     int stat(const std::string& path, FileInfo& info) override {
-        const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return errnoOf(GetLastError());
-        info.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data))
+            return errnoOf(GetLastError());
+        info.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& t) {
+            return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        const unsigned long long written = ticks(data.ftLastWriteTime), current = ticks(now);
+        info.secondsSinceChange = current > written ? static_cast<long long>((current - written) / 10000000ull) : 0;
         return 0;
     }
     int list(const std::string& folder, std::vector<FolderEntry>& entries) override {
@@ -158,14 +167,34 @@ public:
     int open(const std::string& path, OpenMode mode, int& fd) override {
         int flags = O_CLOEXEC;
         switch (mode) {
-            case OpenMode::Read: flags |= O_RDONLY; break;
+            // A pipe opened for reading would wait for a writer, and a device may never end:
+            // the open must not wait, and only a plain file is read.
+            case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
             case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
             case OpenMode::Folder: flags |= O_RDONLY | O_DIRECTORY; break;
         }
         do {
             fd = ::open(path.c_str(), flags, 0666);
         } while (fd < 0 && errno == EINTR);
-        return fd < 0 ? errno : 0;
+        if (fd < 0) return errno;
+        if (mode == OpenMode::Read) {
+            struct stat st;
+            int err = 0;
+            if (::fstat(fd, &st) != 0)
+                err = errno;
+            else if (S_ISDIR(st.st_mode))
+                err = EISDIR;
+            else if (!S_ISREG(st.st_mode))
+                err = EACCES;
+            else if (::fcntl(fd, F_SETFL, O_RDONLY) != 0)  // reads of the file may wait again
+                err = errno;
+            if (err) {
+                ::close(fd);
+                fd = -1;
+                return err;
+            }
+        }
+        return 0;
     }
     int read(int fd, char* buffer, std::size_t size, std::size_t& got) override {
         ssize_t n;
@@ -197,6 +226,8 @@ public:
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) return errno;
         info.folder = S_ISDIR(st.st_mode);
+        const std::time_t now = std::time(nullptr);
+        info.secondsSinceChange = now > st.st_mtime ? static_cast<long long>(now - st.st_mtime) : 0;
         return 0;
     }
     int list(const std::string& folder, std::vector<FolderEntry>& entries) override {

@@ -13,7 +13,8 @@
 namespace calquino {
 
 enum class OpenMode {
-    Read,       // an existing file, for reading
+    Read,       // an existing plain file, for reading; anything else that is no folder (a pipe,
+                // a device, a socket) is refused with EACCES, without waiting for a writer
     CreateNew,  // a new file for writing, created with 0666 less the umask; fails with EEXIST
                 // if the name is taken
     Folder,     // a folder, only to flush it (fsync) after a rename inside it
@@ -21,6 +22,8 @@ enum class OpenMode {
 
 struct FileInfo {
     bool folder = false;  // true for a folder (also reached through a symbolic link)
+    // Whole seconds since the entry's contents last changed; 0 when that lies in the future.
+    long long secondsSinceChange = 0;
 };
 
 struct FolderEntry {

@@ -31,6 +31,28 @@ bool isSeparator(char c) {
     throw IoError(ioErrorText(err));
 }
 
+// Temporary files are ".calquino-<process>-<count>.tmp".
+const std::string kTemporaryStart = ".calquino-";
+const std::string kTemporaryEnd = ".tmp";
+constexpr long long kStaleTemporarySeconds = 60 * 60;
+
+std::string temporaryName(unsigned count) {
+    return kTemporaryStart + std::to_string(CALQUINO_PID) + "-" + std::to_string(count) + kTemporaryEnd;
+}
+
+bool isTemporaryName(const std::string& name) {
+    if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() || name.rfind(kTemporaryStart, 0) != 0 ||
+        name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) != 0)
+        return false;
+    const std::string middle =
+        name.substr(kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
+    const std::size_t dash = middle.find('-');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return dash != std::string::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1));
+}
+
 }  // namespace
 
 bool isPlainFileName(const std::string& name) {
@@ -89,6 +111,19 @@ std::string readWholeFile(Disk& disk, const std::string& path) {
     return bytes;
 }
 
+void removeStaleTemporaries(Disk& disk, const std::string& folder) {
+    const std::string parent = parentFolder(folder);
+    std::vector<FolderEntry> entries;
+    if (parent.empty() || disk.list(parent, entries) != 0) return;
+    for (const auto& entry : entries) {
+        if (entry.folder || !isTemporaryName(entry.name)) continue;
+        FileInfo info;
+        if (disk.stat(parent + entry.name, info) == 0 && !info.folder &&
+            info.secondsSinceChange >= kStaleTemporarySeconds)
+            disk.unlink(parent + entry.name);
+    }
+}
+
 void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes) {
     const std::string target = folder + name;
     const std::string parent = parentFolder(folder);
@@ -99,7 +134,7 @@ void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
     int fd = -1;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temporary = parent + ".calquino-" + std::to_string(CALQUINO_PID) + "-" + std::to_string(++counter) + ".tmp";
+        temporary = parent + temporaryName(++counter);
         err = disk.open(temporary, OpenMode::CreateNew, fd);
     }
     if (err) fail(disk, err, temporary);

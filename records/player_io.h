@@ -29,6 +29,13 @@ int makeFolders(Disk& disk, const std::string& folder);
 // Every byte of the file at path.
 std::string readWholeFile(Disk& disk, const std::string& path);
 
+// Removes from the parent of folder the temporary files that replaceFile leaves there when the
+// program is stopped in the middle of a save (killed, or the power cut), once they are an hour
+// old: no save lasts that long, so a temporary file of a save still running, in this program or
+// another one sharing the folder, is never touched. Only names of the temporary files' own form
+// are removed; failures are not reported.
+void removeStaleTemporaries(Disk& disk, const std::string& folder);
+
 // Makes folder + name hold exactly bytes, without ever leaving it half written: the bytes go to a
 // new temporary file in the parent of folder (same file system, and never listed as a player),
 // which is flushed and then renamed over folder + name; the folder is flushed after the rename.

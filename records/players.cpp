@@ -30,9 +30,13 @@ void Jeu::Toutdebut() {
     view.ComboBox1.Text = kChooserPrompt;
 
     std::vector<FolderEntry> entries;
-    if (disk_.list(state.dossier, entries) != 0) return;
-    for (const auto& entry : entries)
-        if (!entry.folder) view.ComboBox1.Items.push_back(entry.name);
+    if (disk_.list(state.dossier, entries) == 0)
+        for (const auto& entry : entries)
+            if (!entry.folder) view.ComboBox1.Items.push_back(entry.name);
+
+    // What saves stopped half-way left beside the player folder: never listed, but it would pile
+    // up.
+    removeStaleTemporaries(disk_, state.dossier);
 }
 
 void Jeu::inscrit(const std::string& name, const std::string& levelText, const std::string& folder) {
@@ -65,6 +69,11 @@ void Jeu::enregistrer(const std::string& name, const std::string& line) {
     if (state.points != 0 && state.joueur != kNoPlayer && state.enregistre != 1) {
         // Never write outside the player folder, whatever text the chooser held.
         if (!isPlainFileName(name)) throw IoError(ioErrorText(ENOTDIR));
+        // The history box holds this player's history only if the file could be read: after a
+        // failed load it is empty, and writing it would wipe out the history still in the file.
+        // Such a file is read again here, and its error stops the save before anything is written.
+        const std::string path = state.dossier + name;
+        if (isExistingFile(disk_, path)) strToInt(readPlayerFile(readWholeFile(disk_, path)).levelLine);
         std::vector<std::string> history = view.Memo1.Lines;
         history.push_back(line);
         replaceFile(disk_, state.dossier, name, formatPlayerFile(intToStr(state.niveau), history));

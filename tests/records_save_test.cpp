@@ -141,8 +141,10 @@ TEST(SafeSave, TakenTemporaryNameIsPassedOver) {
     // moment) must not block the save.
     RecordsFixture f;
     prepareLou(f);
-    f.disk.failAt(Call::Open, f.disk.calls[Call::Open] + 1, EEXIST);
+    // the first open of a save reads the old file; the second creates the temporary file
+    f.disk.failAt(Call::Open, f.disk.calls[Call::Open] + 2, EEXIST);
     f.jeu.enregistrer("Lou", kLine);
+    EXPECT_TRUE(f.disk.failed());
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
     EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
 }
