@@ -1,0 +1,120 @@
+// A pupil's history must survive the program being stopped at any moment: killed by the teacher,
+// by the system, or by a power cut in the middle of a save. A real saving process is killed with
+// SIGKILL at 200 moments; after each kill the player file is the old or the new file, whole, and
+// the chooser lists nothing but the player.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "game/jeu.h"
+#include "records/disk.h"
+#include "tests/records_fixture.h"
+#include "tests/reliability/child_process.h"
+#include "tests/reliability/saved_file.h"
+
+namespace calquino::reliability {
+namespace {
+
+using recordtest::fileBytes;
+using recordtest::namesIn;
+using recordtest::TempFolder;
+using Lines = std::vector<std::string>;
+
+// About 240 KB a save: long enough that many kills land while the new file is written.
+constexpr int kPadding = 4000;
+
+// What the chooser lists after a start in base.
+Lines chooserAfterStart(const std::string& base) {
+    testing::FakeEnvironment env;
+    Jeu jeu(env, systemDisk(), base);
+    jeu.FormCreate();
+    return jeu.view.ComboBox1.Items;
+}
+
+TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
+    // A kill in the middle of a save must never cost a pupil the history; the next start must
+    // show the pupil as before, and the chooser must not offer any half-written file.
+    TempFolder base;
+    const std::string player = base.path + "/Eleves/KEMU1/Lou";
+    std::mt19937 random(20251214);  // the same kill moments at every run
+    std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+
+    long fileRound = 0;  // the round of the file on disk before each run
+    int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const std::size_t leftoversBefore = namesIn(base.path + "/Eleves").size();
+        ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
+        ASSERT_EQ(saver.readLine(), "ready");
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        saver.kill(SIGKILL);
+        const int status = saver.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
+        long acknowledged = fileRound;
+        for (const std::string& line : saver.remainingLines()) {
+            ASSERT_EQ(line.rfind("saved ", 0), 0u) << line;
+            acknowledged = std::stol(line.substr(6));
+        }
+
+        const SavedFile found = examine(fileBytes(player));
+        ASSERT_TRUE(found.whole) << found.why;
+        // Every save that said it was done is in the file; at most the save under way is more.
+        ASSERT_TRUE(found.round == acknowledged || found.round == acknowledged + 1)
+            << "file holds round " << found.round << ", saves acknowledged up to " << acknowledged;
+        found.round == acknowledged ? ++keptOld : ++tookNew;
+        fileRound = found.round;
+
+        ASSERT_EQ(namesIn(base.path + "/Eleves/KEMU1"), Lines{"Lou"});
+        ASSERT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
+        const std::size_t leftovers = namesIn(base.path + "/Eleves").size();
+        leftovers > leftoversBefore ? ++killedWhileSaving : ++killedBetweenSaves;
+    }
+    std::cout << "kills inside a save (temporary file left): " << killedWhileSaving
+              << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
+              << ", held the save under way: " << tookNew << "; rounds saved: " << fileRound << "\n";
+    // The kills must have reached the saves themselves, or the test proved nothing.
+    EXPECT_GT(killedWhileSaving, 0);
+
+    // The temporary files of the killed saves lie beside the player folder; once an hour old, the
+    // next start removes them and nothing else.
+    const Lines leftovers = namesIn(base.path + "/Eleves");
+    ASSERT_GT(leftovers.size(), 1u);
+    const timespec anHourAndAMinuteAgo[2] = {{::time(nullptr) - 3660, 0}, {::time(nullptr) - 3660, 0}};
+    for (const std::string& name : leftovers)
+        if (name != "KEMU1") ASSERT_EQ(::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0), 0);
+    const std::string before = fileBytes(player);
+    EXPECT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
+    EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(fileBytes(player), before);
+}
+
+TEST(CrashSafety, StartRemovesOnlyOldTemporaryFilesOfItsOwnForm) {
+    // The clean-up must never take a file that is not a leftover of a stopped save: not a
+    // temporary file of a save running now in another program, not a file of another name, and
+    // never a player, even one named like a temporary file.
+    TempFolder base;
+    const std::string eleves = base.path + "/Eleves/";
+    std::filesystem::create_directories(eleves + "KEMU1");
+    std::filesystem::create_directory(eleves + ".calquino-9-9.tmp");
+    const Lines oldFiles = {".calquino-123-4.tmp", ".calquino-x-1.tmp", ".calquino-1-1.tmp.bak", ".calquino--1.tmp",
+                            "notes", "KEMU1/.calquino-1-2.tmp"};
+    for (const std::string& name : oldFiles) recordtest::writeBytes(eleves + name, "x");
+    recordtest::writeBytes(eleves + ".calquino-123-5.tmp", "a save under way");
+    const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    for (const std::string& name : oldFiles) ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + ".calquino-9-9.tmp").c_str(), twoHoursAgo, 0), 0);
+
+    EXPECT_EQ(chooserAfterStart(base.path), Lines{".calquino-1-2.tmp"});
+    EXPECT_EQ(namesIn(eleves), (Lines{".calquino--1.tmp", ".calquino-1-1.tmp.bak", ".calquino-123-5.tmp",
+                                      ".calquino-9-9.tmp", ".calquino-x-1.tmp", "KEMU1", "notes"}));
+}
+
+}  // namespace
+}  // namespace calquino::reliability

@@ -1,0 +1,101 @@
+// calquino-reliability-saver: one pupil's results saved in a loop, through the real rules and the
+// real file system, for the crash-safety and concurrency tests.
+//
+//   calquino-reliability-saver BASE NAME WRITER PADDING ROUNDS
+//
+// Starts as the program does in the working folder BASE (player folder BASE/Eleves/KEMU1),
+// chooses NAME (registering it when it has no file), prints "ready", then saves ROUNDS results
+// (0: until killed), each a whole new history (see saved_file.h), printing "saved <round>" after
+// each save has returned. Rounds go on from the round of the file found at start. Writes go to
+// the system 4 KiB at a time, so that a kill lands inside a save more often. Exit code 0, or 1
+// with "error: <text>" when an operation fails.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "game/jeu.h"
+#include "game/whole_number.h"
+#include "records/disk.h"
+#include "records/player_file.h"
+#include "tests/fake_environment.h"
+#include "tests/reliability/saved_file.h"
+
+namespace {
+
+using namespace calquino;
+
+class SmallWritesDisk : public Disk {
+public:
+    int open(const std::string& p, OpenMode m, int& fd) override { return real_.open(p, m, fd); }
+    int read(int fd, char* b, std::size_t n, std::size_t& got) override { return real_.read(fd, b, n, got); }
+    int write(int fd, const char* d, std::size_t n, std::size_t& written) override {
+        return real_.write(fd, d, n > 4096 ? 4096 : n, written);
+    }
+    int fsync(int fd) override { return real_.fsync(fd); }
+    int close(int fd) override { return real_.close(fd); }
+    int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
+    int unlink(const std::string& p) override { return real_.unlink(p); }
+    int mkdir(const std::string& p) override { return real_.mkdir(p); }
+    int stat(const std::string& p, FileInfo& i) override { return real_.stat(p, i); }
+    int list(const std::string& f, std::vector<FolderEntry>& e) override { return real_.list(f, e); }
+    int hide(const std::string& p) override { return real_.hide(p); }
+
+private:
+    Disk& real_ = systemDisk();
+};
+
+void say(const std::string& line) {
+    const std::string out = line + "\n";
+    // One write per line, unbuffered: what the test reads was said before the kill.
+    if (::write(1, out.data(), out.size()) < 0) std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: calquino-reliability-saver BASE NAME WRITER PADDING ROUNDS\n");
+        return 2;
+    }
+    const std::string base = argv[1], name = argv[2], writer = argv[3];
+    const int padding = std::atoi(argv[4]);
+    const long rounds = std::atol(argv[5]);
+    try {
+        testing::FakeEnvironment env;
+        SmallWritesDisk disk;
+        Jeu jeu(env, disk, base);
+        jeu.FormCreate();
+        jeu.view.ComboBox1.Text = name;
+        jeu.ComboBox1Change();
+        if (!jeu.view.BitBtn1.Enabled) {
+            jeu.view.Edit2.Text = name;
+            jeu.Button5Click();  // refused when another saver registered the name first
+            jeu.view.ComboBox1.Text = name;
+            jeu.ComboBox1Change();
+        }
+        long round = 0;
+        if (!jeu.view.Memo1.Lines.empty()) {
+            const reliability::SavedFile found =
+                reliability::examine(formatPlayerFile(intToStr(jeu.state.niveau), jeu.view.Memo1.Lines));
+            if (found.whole && found.writer == writer) round = found.round;
+        }
+        say("ready");
+        for (long i = 0; rounds == 0 || i < rounds; ++i) {
+            ++round;
+            jeu.view.Memo1.Lines = reliability::historyOfRound(writer, round, padding);
+            const std::string before = formatPlayerFile(intToStr(jeu.state.niveau), jeu.view.Memo1.Lines);
+            jeu.state.points = 3;
+            jeu.state.enregistre = 0;
+            jeu.enregistrer(name, reliability::closingLine(writer, round, before));
+            say("saved " + std::to_string(round));
+        }
+    } catch (const std::exception& e) {
+        say(std::string("error: ") + e.what());
+        return 1;
+    }
+    return 0;
+}
