@@ -43,17 +43,29 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     // show the pupil as before, and the chooser must not offer any half-written file.
     TempFolder base;
     const std::string player = base.path + "/Eleves/KEMU1/Lou";
-    std::mt19937 random(20251214);  // the same kill moments at every run
-    std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+    // Lou registered and saved a few times by a run left to its end, which also measures how long
+    // a save takes on this machine (and build): the kills fall within three saves after the start.
+    std::chrono::steady_clock::duration save{};
+    {
+        ChildProcess first({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "5"});
+        ASSERT_EQ(first.readLine(), "ready");
+        ASSERT_EQ(first.readLine(), "saved 1");
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 2; round <= 5; ++round) ASSERT_EQ(first.readLine(), "saved " + std::to_string(round));
+        save = (std::chrono::steady_clock::now() - start) / 4;
+        ASSERT_EQ(first.wait(), 0);
+    }
+    std::mt19937 random(20251214);  // the same kill moments, in saves, at every run
+    std::uniform_real_distribution<double> delayInSaves(0.0, 3.0);
 
-    long fileRound = 0;  // the round of the file on disk before each run
+    long fileRound = 5;  // the round of the file on disk before each run
     int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0;
     for (int kill = 0; kill < 200; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::size_t leftoversBefore = namesIn(base.path + "/Eleves").size();
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
         ASSERT_EQ(saver.readLine(), "ready");
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(save * delayInSaves(random)));
         saver.kill(SIGKILL);
         const int status = saver.wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
@@ -76,7 +88,8 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         const std::size_t leftovers = namesIn(base.path + "/Eleves").size();
         leftovers > leftoversBefore ? ++killedWhileSaving : ++killedBetweenSaves;
     }
-    std::cout << "kills inside a save (temporary file left): " << killedWhileSaving
+    std::cout << "one save: " << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
+              << " us; kills inside a save (temporary file left): " << killedWhileSaving
               << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
               << ", held the save under way: " << tookNew << "; rounds saved: " << fileRound << "\n";
     // The kills must have reached the saves themselves, or the test proved nothing.
