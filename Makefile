@@ -87,5 +87,6 @@ clean:
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
 # player data; prints a table. Takes about five minutes.
 .PHONY: bench
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim -- --no-print-directory
 	python3 bench/run.py $(BUILD)

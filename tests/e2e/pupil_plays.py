@@ -10,6 +10,7 @@ gauge. Exit code 0 when it passed, 1 when it failed, 77 (skipped) only when Xvfb
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -234,6 +235,8 @@ def main():
         print(__doc__)
         return 2
     binary = os.path.abspath(sys.argv[1])
+    # a test runner's timeout ends the test with SIGTERM: still end the programs and the server
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
     started = time.monotonic()
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix="calquino-e2e-")
