@@ -8,8 +8,8 @@ namespace calquino {
 
 namespace {
 
-// Texts this long or longer never convert: they do not fit the 255-byte text the number is read
-// from.
+// The longest text that can convert: 256 characters or more do not fit the 255-byte text the
+// number is read from.
 constexpr std::size_t kLongestText = 255;
 
 int digitValue(char c) {
