@@ -408,6 +408,7 @@ private:
         optionalValue("gauge.t", v.gauge.t);
         optionalValue("gauge.score", v.gauge.score);
         control("Fini", v.Fini);
+        value("Fini.Caption", v.Fini.Caption);
         control("BitBtn2", v.BitBtn2);
         control("BitBtn3", v.BitBtn3);
         control("BitBtn4", v.BitBtn4);

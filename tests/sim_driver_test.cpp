@@ -117,6 +117,9 @@ TEST_F(SimTest, AnswersAndExitCodes) {
               "Nombre de niveaux disponibles : 8 \\r Passage au niveau suivant : 10 points minimum.");
     EXPECT_EQ(v["Timer1.Enabled"], "1");
     EXPECT_EQ(v["Timer1.Interval"], "456");
+    for (const char* property :
+         {"Fini.Caption", "Entree.Caption", "Edit2.Color", "gauge.t", "Timer3.Interval"})
+        EXPECT_EQ(v.count(property), 1u) << property << " is in the view state, so `show` prints it";
     EXPECT_EQ(shown.lines().back(), "---");
 
     SimRun unknown = sim("show\nfly away\nshow\n");
