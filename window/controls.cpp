@@ -131,6 +131,8 @@ void AnswerEdit::keyPressEvent(QKeyEvent* event) {
         key = 13;
     else if (event->key() == Qt::Key_Backspace)
         key = 8;
+    else if (event->key() == Qt::Key_Delete)
+        key = 0;  // an editing key, not a typed character, although X11 gives it the text DEL
     else if (!event->text().isEmpty())
         key = event->text().toUcs4().value(0);
     if (key != 0 && keyHook) {

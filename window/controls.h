@@ -102,7 +102,8 @@ private:
 };
 
 // The answer box: every key event that carries a character goes first through keyHook, with
-// Enter as 13 and Backspace as 8; a hook that sets the key to 0 discards the event.
+// Enter as 13 and Backspace as 8; a hook that sets the key to 0 discards the event. Delete
+// carries none: it always erases.
 class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:

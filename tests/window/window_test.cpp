@@ -721,6 +721,11 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QTest::keyClick(edit1, Qt::Key_Left);  // no character: not shown to the hook, moves the cursor
     QTest::keyClicks(edit1, QStringLiteral("1234"));
     QCOMPARE(edit1->text(), QStringLiteral("124"));  // at most 3 characters
+    // Delete comes from X11 with the text DEL; it is an editing key, never a typed character
+    QTest::keyClick(edit1, Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Press, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    QCOMPARE(edit1->text(), QStringLiteral("24"));
     QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', 8, 13, U'1', U'2', U'3', U'4'}));
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
