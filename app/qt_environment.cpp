@@ -21,6 +21,9 @@ QString boxText(const std::string& text) {
 }  // namespace
 
 void QtEnvironment::message(const std::string& title, const std::string& text) {
+    // The window shows what the operation did before the box, such as the full gauge and the
+    // answer box disabled behind "C'est fini pour cette fois.", for as long as the box is open.
+    if (jeu_) form_.render(jeu_->view);
     QMessageBox box(QMessageBox::Information, QString::fromStdString(title), boxText(text),
                     QMessageBox::Ok, &form_);
     box.exec();

@@ -14,8 +14,9 @@ class QtEnvironment : public Environment {
 public:
     explicit QtEnvironment(TForm1& form) : form_(form) {}
 
-    // Set once the rules exist: focus requests mirror the view state first, so that the widget
-    // asked for is already enabled when it takes the focus.
+    // Set once the rules exist: focus requests and message boxes mirror the view state first, so
+    // that the widget asked for is already enabled when it takes the focus, and the window behind
+    // a box shows the state the box was opened in.
     void attach(Jeu& jeu) { jeu_ = &jeu; }
 
     void message(const std::string& title, const std::string& text) override;

@@ -18,9 +18,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/program.h"
+#include "window/gauge.h"
 
 using namespace calquino;
 
@@ -36,12 +38,15 @@ public:
         poll_.start(5);
     }
     QStringList seen;
+    // Runs on each box before it is answered, to look at the box and at the window behind it.
+    std::function<void(QMessageBox*)> onBox;
 
 private:
     void closeOpenBox() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+        if (onBox) onBox(box);
         const bool error = box->icon() == QMessageBox::Critical;
         box->button(error ? errorAnswer_ : QMessageBox::Ok)->click();
     }
@@ -228,16 +233,31 @@ void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
 }
 
 // The hundredth tick of the play clock ends the period, shows "Bravo !" and saves the dated line.
+// Behind the box the window already shows the full bar with the final score and the answer box
+// disabled, not the drawing of the 99th second.
 void ProgramTest::hundredTicksEndThePeriodAndSaveTheDatedLine() {
     Started s;
     s.playing();
     s.typeAnswer(QString::number(s.jeu().state.somme));
     s.key(Qt::Key_Return);
+    // no tick of the counter's timer redraws the window while the box is open
+    setInterval(s.jeu().view.Timer1, 24 * 3600 * 1000);
+    s.form().render(s.jeu().view);
     BoxCloser closer;
+    QString behind;
+    closer.onBox = [&](QMessageBox*) {
+        auto* gauge = s.child<GaugeView>("gauge");
+        behind = QStringLiteral("t=%1 score=%2 Edit1 %3 BitBtn5 %4")
+                     .arg(gauge->time().value_or(-1))
+                     .arg(gauge->score().value_or(-1))
+                     .arg(s.child("Edit1")->isEnabled())
+                     .arg(s.child("BitBtn5")->isEnabled());
+    };
     s.tick("Timer2", 99);
     QVERIFY(closer.seen.isEmpty());
     s.tick("Timer2");
     QCOMPARE(closer.seen, QStringList{QStringLiteral("Bravo !: C'est fini pour cette fois.")});
+    QCOMPARE(behind, QStringLiteral("t=100 score=1 Edit1 0 BitBtn5 0"));
     QVERIFY(s.child("Fini")->isVisible());
     QVERIFY(!s.child<QTimer>("Timer2")->isActive());
     QCOMPARE(s.child<QLabel>("Label4")->text(), QStringLiteral("Pas assez de points.\nTu restes au niveau 1."));
