@@ -24,6 +24,8 @@ void showErrorBox(QWidget* parent, const QString& message) {
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+    // the button the warning names; Qt's own caption would be the English "Cancel"
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
     if (box.exec() != QMessageBox::Ok) {
         // Ends here and now: the event loop must not go on running the code after a nested box.
         std::_Exit(0);

@@ -210,14 +210,24 @@ void ProgramTest::peeksAnswersAndTheGauge() {
 }
 
 // "3." can be typed; confirming it opens the error box, and after OK the problem is still open.
+// The box's buttons are the ones its French warning names: OK by default, Cancel as "Annuler".
 void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
     Started s;
     s.playing();
     BoxCloser closer;
+    QString buttons;
+    closer.onBox = [&](QMessageBox* box) {
+        buttons = QStringLiteral("icon %1, default %2, escape %3")
+                      .arg(box->icon())
+                      .arg(box->defaultButton()->text())
+                      .arg(box->escapeButton()->text());
+    };
     s.typeAnswer(QStringLiteral("3."));
     s.key(Qt::Key_Return);
     QCOMPARE(closer.seen.size(), 1);
     QVERIFY(closer.seen[0].startsWith(QStringLiteral("calquino: \"3.\" is an invalid integer")));
+    QVERIFY(closer.seen[0].contains(QStringLiteral("Annuler pour arrêter le programme")));
+    QCOMPARE(buttons, QStringLiteral("icon %1, default OK, escape Annuler").arg(QMessageBox::Critical));
     QCOMPARE(s.jeu().state.repondu, 0);
     QVERIFY(s.child("Edit1")->isEnabled());
     QCOMPARE(s.child<QLineEdit>("Edit1")->text(), QStringLiteral("3."));
