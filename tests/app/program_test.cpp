@@ -129,6 +129,7 @@ private slots:
     void peeksAnswersAndTheGauge();
     void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
     void hundredTicksEndThePeriodAndSaveTheDatedLine();
+    void failedSaveOnQuittingKeepsTheProgramRunning();
     void quittingPathsSaveOrNot();
     void cancelInTheErrorBoxEndsTheProgramAtOnce();
     void fullScreenThenNormal();
@@ -274,6 +275,41 @@ void ProgramTest::hundredTicksEndThePeriodAndSaveTheDatedLine() {
     QCOMPARE(fileBytes(s.playerFile("Lou")),
              (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
               QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+}
+
+// A save that fails while quitting must not lose the period: the menu "Quitter" and a close
+// request each show the error box and, after OK, the program goes on with nothing written; the
+// next attempt saves. (Before any stop: once the loop is told to stop, no box can open.)
+void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
+    Started s;
+    s.playing();
+    s.typeAnswer(QString::number(s.jeu().state.somme));
+    s.key(Qt::Key_Return);
+    const QString path = s.playerFile("Lou");
+    const QByteArray unreadable("*_*\r\nabc\r\nTes r\xc3\xa9sultats :\r\n");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(unreadable);
+    file.close();
+
+    BoxCloser closer;
+    s.menu("MenuItem4");
+    QVERIFY(!s.jeu().stopRequested);
+    QVERIFY(!s.form().close());
+    QVERIFY(s.form().isVisible());
+    QVERIFY(!s.jeu().stopRequested);
+    QCOMPARE(closer.seen.size(), 2);
+    for (const QString& seen : closer.seen)
+        QVERIFY2(seen.startsWith(QStringLiteral("calquino: \"abc\" is an invalid integer")), qPrintable(seen));
+    QCOMPARE(fileBytes(path), unreadable);
+
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n");
+    file.close();
+    QVERIFY(s.form().close());
+    QVERIFY(s.jeu().stopRequested);
+    QCOMPARE(fileBytes(path), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
+                               QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
 }
 
 // Menu "Quitter" saves the running period once; "Quitter" on the end screen never saves; a close
