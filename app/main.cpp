@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "game/errors.h"
 #include "window/pictures.h"
 
 namespace {
@@ -19,7 +20,7 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            calquino::showErrorBox(activeWindow(), QString::fromUtf8(e.what()));
+            calquino::showErrorBox(activeWindow(), QString::fromStdString(calquino::errorMessage(e)));
         } catch (...) {
             calquino::showErrorBox(activeWindow(), QStringLiteral("Erreur inattendue"));
         }

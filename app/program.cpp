@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "game/errors.h"
 #include "records/disk.h"
 
 namespace calquino {
@@ -58,7 +59,7 @@ void Program::run(const std::function<void()>& operation) {
         operation();
     } catch (const std::exception& e) {
         form_->render(jeu_->view);
-        showErrorBox(form_.get(), QString::fromUtf8(e.what()));
+        showErrorBox(form_.get(), QString::fromStdString(errorMessage(e)));
     } catch (...) {
         form_->render(jeu_->view);
         showErrorBox(form_.get(), QStringLiteral("Erreur inattendue"));

@@ -9,8 +9,20 @@ namespace calquino {
 
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+
+    // The whole message; what() stops at a NUL byte, which a player file's level line can hold.
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
 };
+
+// The message of any error, whole.
+inline std::string errorMessage(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) return error->message();
+    return e.what();
+}
 
 // A text that is not a whole number: "<text>" is an invalid integer
 class ConversionError : public Error {

@@ -209,7 +209,7 @@ private:
         try {
             operation();
         } catch (const std::exception& e) {
-            say(std::string("error: ") + escaped(e.what()));
+            say(std::string("error: ") + escaped(errorMessage(e)));
         }
     }
 
@@ -271,7 +271,7 @@ private:
             try {
                 jeu_.Edit1KeyPress(key);
             } catch (const std::exception& e) {
-                say(std::string("error: ") + escaped(e.what()));
+                say(std::string("error: ") + escaped(errorMessage(e)));
                 raised = true;
             }
             if (raised || key == 0) continue;

@@ -261,6 +261,8 @@ TEST_F(Players, BadLevelLineFailsAndLeavesLevelAndCaption) {
         {"*_*\r\nabc\r\n" + kTitle + "\r\n", "\"abc\" is an invalid integer"},
         {"*_*\r\n3 \r\n" + kTitle + "\r\n", "\"3 \" is an invalid integer"},
         {"*_*\r\n" + std::string(256, '0') + "\r\n", "\"" + std::string(256, '0') + "\" is an invalid integer"},
+        // a NUL byte in the level line stays in the message the error box shows
+        {std::string("*_*\r\n1\0x\r\n", 10), std::string("\"1\0x\" is an invalid integer", 27)},
     };
     withPlayers({{"Lou", "*_*\r\n4\r\n" + kTitle + "\r\n"}});
     choose("Lou");
@@ -274,7 +276,7 @@ TEST_F(Players, BadLevelLineFailsAndLeavesLevelAndCaption) {
             jeu.ComboBox1Change();
             ADD_FAILURE() << "loaded";
         } catch (const ConversionError& e) {
-            EXPECT_EQ(e.what(), message);
+            EXPECT_EQ(errorMessage(e), message);
         }
         EXPECT_EQ(jeu.state.joueur, "Bad");
         EXPECT_EQ(jeu.state.niveau, 4);
