@@ -400,8 +400,13 @@ void TForm1::render(const ViewState& v) {
 void TForm1::renderGeometry(const ViewState& v) {
     const QString title = QString::fromStdString(v.Form1.Caption);
     if (windowTitle() != title) setWindowTitle(title);
+    // Placed when the record's geometry changes, not at every event: a window manager that
+    // adjusts the place is not fought every 456 ms.
     const QRect frame(v.Form1.Left, v.Form1.Top, v.Form1.Width, v.Form1.Height);
-    if (geometry() != frame) setGeometry(frame);
+    if (frame != shownFrame_) {
+        setGeometry(frame);
+        shownFrame_ = frame;
+    }
 }
 
 void TForm1::renderVisibility(const ViewState& v) {

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include "game/view_state.h"
@@ -126,6 +127,7 @@ private:
     QTimer* Timer3 = nullptr;
 
     unsigned timerStarts_[3] = {0, 0, 0};
+    QRect shownFrame_;                               // the window geometry as last placed
     std::vector<std::string> shownItems_;            // the chooser's list as last shown
     mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
     bool rendering_ = false;
