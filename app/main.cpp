@@ -12,17 +12,20 @@ namespace {
 
 // Last line of defence: an exception that reaches the event loop from anywhere but the wired
 // operations is reported in the same error box, never allowed to end the program.
+// The box is owned by the main window, so that it stays in front of that always-on-top window.
 class Application : public QApplication {
 public:
     using QApplication::QApplication;
+
+    QWidget* mainWindow = nullptr;
 
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            calquino::showErrorBox(activeWindow(), QString::fromStdString(calquino::errorMessage(e)));
+            calquino::showErrorBox(mainWindow, QString::fromStdString(calquino::errorMessage(e)));
         } catch (...) {
-            calquino::showErrorBox(activeWindow(), QStringLiteral("Erreur inattendue"));
+            calquino::showErrorBox(mainWindow, QStringLiteral("Erreur inattendue"));
         }
         return false;
     }
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     app.setWindowIcon(QIcon(calquino::picture(QStringLiteral("icone"))));
     calquino::Program program;
+    app.mainWindow = &program.form();
     program.start();
     app.exec();
     return 0;
