@@ -24,6 +24,8 @@ namespace calquino {
 
 namespace {
 
+const char* const kChooserPrompt = "Qui joue ?";
+
 const QColor kLilac(249, 174, 255);
 
 QFont fontOf(const QString& family, int pixelHeight, bool bold = false, bool italic = false) {
@@ -332,6 +334,7 @@ void TForm1::buildEntryPanel() {
     ComboBox1->setFixedSize(318, 57);
     ComboBox1->setAccessibleName(QStringLiteral("choix du joueur"));
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("choix du joueur"));
+    ComboBox1->lineEdit()->installEventFilter(this);
 
     Memo1 = make<QPlainTextEdit>(Entree, "Memo1");
     place(Memo1, 371, 17, 416, 612);
@@ -563,6 +566,16 @@ int TForm1::label4Width(const std::string& caption) const {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The chooser's prompt "Qui joue ?" is selected whenever the chooser takes the keyboard or
+    // is clicked, so a pupil who types a name replaces it instead of writing after it. (Later,
+    // once the click has placed the cursor.)
+    if (watched == ComboBox1->lineEdit() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
+        ComboBox1->currentText() == QLatin1String(kChooserPrompt)) {
+        QTimer::singleShot(0, ComboBox1->lineEdit(), [edit = ComboBox1->lineEdit()] {
+            if (edit->text() == QLatin1String(kChooserPrompt)) edit->selectAll();
+        });
+    }
     if ((watched == Image3 || watched == Image4) &&
         (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
         notifyPointer(event->type() == QEvent::Enter, watched->objectName());

@@ -132,6 +132,7 @@ private slots:
     void renderMirrorsTheRecord();
     void renderLeavesTheHistoryCursorAlone();
     void readUserEditsCopiesWhatThePupilTyped();
+    void typingANameReplacesTheChoosersPrompt();
     void timersFollowTheRecord();
     void answerBoxKeysGoThroughTheHook();
     void doubleClickInRegistrationBoxRunsTheHook();
@@ -661,6 +662,25 @@ void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
     QTest::keyClick(memo, Qt::Key_Delete);
     s.form.readUserEdits(v);
     QVERIFY(v.Memo1.Lines.empty());
+}
+
+void WindowTest::typingANameReplacesTheChoosersPrompt() {
+    // A pupil who clicks into the chooser and types a name must get that name, not
+    // "Qui joue ?" followed by it, which names nobody.
+    ShownForm s;
+    s.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QLineEdit* chooser = s.child<QComboBox>("ComboBox1")->lineEdit();
+    QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, QPoint(20, chooser->height() / 2));
+    QTRY_COMPARE(chooser->selectedText(), QStringLiteral("Qui joue ?"));
+    QTest::keyClicks(chooser, QStringLiteral("Lou"));
+    QCOMPARE(chooser->text(), QStringLiteral("Lou"));
+
+    // a name already there is left as it is
+    QTest::mouseClick(s.child("Edit2"), Qt::LeftButton);
+    QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, QPoint(20, chooser->height() / 2));
+    QTest::qWait(20);
+    QCOMPARE(chooser->selectedText(), QString());
 }
 
 void WindowTest::timersFollowTheRecord() {
