@@ -334,6 +334,7 @@ void TForm1::buildEntryPanel() {
     ComboBox1->setFixedSize(318, 57);
     ComboBox1->setAccessibleName(QStringLiteral("choix du joueur"));
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("choix du joueur"));
+    ComboBox1->installEventFilter(this);  // the chooser hands its focus events to its text field
     ComboBox1->lineEdit()->installEventFilter(this);
 
     Memo1 = make<QPlainTextEdit>(Entree, "Memo1");
@@ -569,7 +570,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The chooser's prompt "Qui joue ?" is selected whenever the chooser takes the keyboard or
     // is clicked, so a pupil who types a name replaces it instead of writing after it. (Later,
     // once the click has placed the cursor.)
-    if (watched == ComboBox1->lineEdit() &&
+    if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
         ComboBox1->currentText() == QLatin1String(kChooserPrompt)) {
         QTimer::singleShot(0, ComboBox1->lineEdit(), [edit = ComboBox1->lineEdit()] {

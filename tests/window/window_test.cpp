@@ -671,6 +671,12 @@ void WindowTest::typingANameReplacesTheChoosersPrompt() {
     s.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&s.form));
     QLineEdit* chooser = s.child<QComboBox>("ComboBox1")->lineEdit();
+    // taking the keyboard (as at start-up, or by Tab)
+    s.child("Edit2")->setFocus();
+    s.child("ComboBox1")->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(chooser->selectedText(), QStringLiteral("Qui joue ?"));
+    chooser->deselect();
+    // a click into it
     QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, QPoint(20, chooser->height() / 2));
     QTRY_COMPARE(chooser->selectedText(), QStringLiteral("Qui joue ?"));
     QTest::keyClicks(chooser, QStringLiteral("Lou"));
