@@ -72,7 +72,7 @@ struct Started {
         if (!inPlace) QDir::setCurrent(folder.path());
         program = std::make_unique<Program>();
         program->start();
-        QTest::qWaitForWindowExposed(&form());
+        if (!QTest::qWaitForWindowExposed(&form())) qWarning("the window was not exposed");
     }
     ~Started() {
         program.reset();
