@@ -99,18 +99,17 @@ void Program::wire() {
     onMenu("MenuItem8", &Jeu::MenuItem8Click);
     onMenu("MenuItem9", &Jeu::MenuItem9Click);
 
-    auto onTimer = [&](const char* name, void (Jeu::*handler)()) {
+    auto onTimer = [&](const char* name, const Timer& record, void (Jeu::*handler)()) {
         auto* timer = f.findChild<QTimer*>(QString::fromLatin1(name));
         Q_ASSERT(timer);
-        connect(timer, &QTimer::timeout, this, [this, &j, handler, name] {
+        connect(timer, &QTimer::timeout, this, [this, &j, &record, handler] {
             // A tick that was already queued when the rules stopped its timer does nothing.
-            const Timer& t = name[5] == '1' ? j.view.Timer1 : name[5] == '2' ? j.view.Timer2 : j.view.Timer3;
-            if (t.Enabled) run([&j, handler] { (j.*handler)(); });
+            if (record.Enabled) run([&j, handler] { (j.*handler)(); });
         });
     };
-    onTimer("Timer1", &Jeu::Timer1Timer);
-    onTimer("Timer2", &Jeu::Timer2Timer);
-    onTimer("Timer3", &Jeu::Timer3Timer);
+    onTimer("Timer1", j.view.Timer1, &Jeu::Timer1Timer);
+    onTimer("Timer2", j.view.Timer2, &Jeu::Timer2Timer);
+    onTimer("Timer3", j.view.Timer3, &Jeu::Timer3Timer);
 
     connect(&f, &TForm1::pointerEntered, this, [this, &j](const QString& control) {
         run([&j, control] { control == QLatin1String("Image3") ? j.Image3MouseEnter() : j.Image4MouseEnter(); });

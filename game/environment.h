@@ -14,6 +14,21 @@ struct ScreenSize {
     int height = 0;
 };
 
+// Label4's width for environments without fonts (the headless driver, tests): its font averages
+// 15 pixels a character; the width is that of the widest line.
+inline int estimatedLabel4Width(const std::string& caption) {
+    int widest = 0, current = 0;
+    for (char c : caption) {
+        if (c == '\r') {
+            current = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // one per UTF-8 character
+            current += 15;
+            if (current > widest) widest = current;
+        }
+    }
+    return widest;
+}
+
 class Environment {
 public:
     virtual ~Environment() = default;

@@ -62,19 +62,7 @@ public:
     void showMessage(const std::string& text) override { message(kApplicationTitle, text); }
     void focus(const std::string&) override {}
 
-    // The driver has no fonts: Label4's font averages 15 pixels a character, widest line.
-    int label4Width(const std::string& caption) override {
-        int widest = 0, current = 0;
-        for (char c : caption) {
-            if (c == '\r') {
-                current = 0;
-            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-                current += 15;
-                if (current > widest) widest = current;
-            }
-        }
-        return widest;
-    }
+    int label4Width(const std::string& caption) override { return estimatedLabel4Width(caption); }
     void randomize(std::uint32_t seed) override { source_.seed(seed); }
     int random(int n) override { return source_.next(n); }
     std::uint32_t tickCount() override {

@@ -31,19 +31,7 @@ public:
     }
     void showMessage(const std::string& text) override { message("calquino", text); }
     void focus(const std::string& control) override { focused.push_back(control); }
-    // about 15 pixels a character in Label4's font, widest line
-    int label4Width(const std::string& caption) override {
-        int widest = 0, current = 0;
-        for (char c : caption) {
-            if (c == '\r') {
-                current = 0;
-                continue;
-            }
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) current += 15;
-            if (current > widest) widest = current;
-        }
-        return widest;
-    }
+    int label4Width(const std::string& caption) override { return estimatedLabel4Width(caption); }
     void randomize(std::uint32_t seed) override { source.seed(seed); }
     int random(int n) override {
         ++randomCalls;
