@@ -1,0 +1,280 @@
+// calquino-bilan: the class summary of a player folder, as an HTML page and as a CSV table.
+//
+//   calquino-bilan [--html FILE] [--csv FILE] [--open] [FOLDER]
+//
+// Exit codes: 0 the summary was written (also when some player files could not be read: they are
+// listed with their error); 1 the folder cannot be listed (nothing is written) or an output cannot
+// be written; 2 a usage error.
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bilan/page.h"
+#include "bilan/pupil.h"
+#include "bilan/table.h"
+#include "records/disk.h"
+
+#ifndef CALQUINO_VERSION
+#define CALQUINO_VERSION "0"
+#endif
+
+namespace calquino::bilan {
+namespace {
+
+constexpr const char* kProgram = "calquino-bilan";
+constexpr const char* kDefaultFolder = "Eleves/KEMU1";
+constexpr const char* kPageName = "bilan-de-la-classe.html";
+
+const char* const kUsage =
+    "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--open] [DOSSIER]\n"
+    "\n"
+    "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
+    "(par défaut Eleves/KEMU1 sous le dossier courant, celui du jeu). Les fiches ne sont\n"
+    "jamais modifiées.\n"
+    "\n"
+    "  --html FICHIER  écrit la page du bilan (HTML) dans FICHIER ; « - » : la sortie standard\n"
+    "  --csv FICHIER   écrit le tableau des résultats (CSV, « ; » entre les champs) dans FICHIER ;\n"
+    "                  « - » : la sortie standard\n"
+    "  --open          écrit la page dans le dossier de cache et l'ouvre dans le navigateur\n"
+    "  --help          affiche cette aide\n"
+    "  --version       affiche la version\n"
+    "\n"
+    "Sans --html, --csv ni --open, la page va sur la sortie standard.\n"
+    "\n"
+    "Code de sortie : 0 quand le bilan est écrit (aussi quand des fiches sont illisibles : elles\n"
+    "sont listées avec leur erreur), 1 quand le dossier ne peut pas être lu ou qu'un fichier ne\n"
+    "peut pas être écrit, 2 pour une erreur d'utilisation.\n";
+
+struct Options {
+    std::vector<std::string> html;  // "-" is standard output
+    std::string csv;
+    bool open = false;
+    std::string folder = kDefaultFolder;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// Returns false when the program is done (--help, --version).
+bool parse(int argc, char** argv, Options& options) {
+    bool folderGiven = false, htmlGiven = false, csvGiven = false, onlyFolder = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        if (!onlyFolder && arg.rfind("--", 0) == 0 && arg.size() > 2) {
+            const auto equals = arg.find('=');
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+                arg.resize(equals);
+                hasValue = true;
+            }
+        }
+        const auto takeValue = [&]() {
+            if (hasValue) return value;
+            if (i + 1 >= argc) throw UsageError{"l'option " + arg + " demande un nom de fichier"};
+            return std::string(argv[++i]);
+        };
+        const auto noValue = [&]() {
+            if (hasValue) throw UsageError{"l'option " + arg + " ne prend pas de valeur"};
+        };
+        if (onlyFolder || arg == "-" || arg.empty() || arg[0] != '-') {
+            if (folderGiven) throw UsageError{"un seul dossier à la fois"};
+            if (arg.empty()) throw UsageError{"le nom du dossier est vide"};
+            options.folder = arg;
+            folderGiven = true;
+        } else if (arg == "--") {
+            onlyFolder = true;
+        } else if (arg == "--help" || arg == "-h") {
+            noValue();
+            std::fputs(kUsage, stdout);
+            return false;
+        } else if (arg == "--version") {
+            noValue();
+            std::printf("%s %s\n", kProgram, CALQUINO_VERSION);
+            return false;
+        } else if (arg == "--html") {
+            if (htmlGiven) throw UsageError{"--html est donné deux fois"};
+            options.html.push_back(takeValue());
+            htmlGiven = true;
+        } else if (arg == "--csv") {
+            if (csvGiven) throw UsageError{"--csv est donné deux fois"};
+            options.csv = takeValue();
+            csvGiven = true;
+        } else if (arg == "--open") {
+            noValue();
+            options.open = true;
+        } else {
+            throw UsageError{"option inconnue : " + arg};
+        }
+    }
+    if (htmlGiven && csvGiven && options.html.front() == "-" && options.csv == "-")
+        throw UsageError{"la page et le tableau ne peuvent pas aller tous deux sur la sortie standard"};
+    if (!htmlGiven && !csvGiven && !options.open) options.html.push_back("-");
+    return true;
+}
+
+// A file written whole or not at all (a temporary file renamed at the end), or standard output.
+class Target : public Output {
+public:
+    explicit Target(const std::string& path) : path_(path) {
+        if (path == "-") return;
+        file_ = std::make_unique<QSaveFile>(QString::fromLocal8Bit(path.c_str()));
+        if (!file_->open(QIODevice::WriteOnly)) error_ = file_->errorString().toStdString();
+    }
+    void write(std::string_view bytes) override {
+        if (!error_.empty() || bytes.empty()) return;
+        if (file_) {
+            if (file_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+                error_ = file_->errorString().toStdString();
+        } else if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+            error_ = "écriture impossible sur la sortie standard";
+        }
+    }
+    // Ends the writing; the error, or empty.
+    std::string finish() {
+        if (!error_.empty()) return error_;
+        if (file_ && !file_->commit()) return file_->errorString().toStdString();
+        if (!file_ && std::fflush(stdout) != 0) return "écriture impossible sur la sortie standard";
+        return {};
+    }
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<QSaveFile> file_;
+    std::string error_;
+};
+
+class Fan : public Output {
+public:
+    std::vector<Target*> targets;
+    void write(std::string_view bytes) override {
+        for (Target* t : targets) t->write(bytes);
+    }
+};
+
+void fail(const std::string& message) {
+    std::fprintf(stderr, "%s : %s\n", kProgram, message.c_str());
+}
+
+// The names the game's chooser lists, in French alphabetical order.
+std::vector<std::string> frenchOrder(std::vector<std::string> names) {
+    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Keyed {
+        QCollatorSortKey key;
+        std::string name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names) keyed.push_back({collator.sortKey(QString::fromUtf8(name)), std::move(name)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& k : keyed) sorted.push_back(std::move(k.name));
+    return sorted;
+}
+
+int run(int argc, char** argv) {
+    Options options;
+    try {
+        if (!parse(argc, argv, options)) return 0;
+    } catch (const UsageError& e) {
+        fail(e.message);
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    std::string folder = options.folder;
+    if (folder.back() != '/') folder += '/';
+    Disk& disk = systemDisk();
+    std::vector<FolderEntry> entries;
+    if (int err = disk.list(folder, entries)) {
+        fail("le dossier « " + options.folder + " » ne peut pas être lu : " + ioErrorText(err));
+        return 1;
+    }
+    std::vector<std::string> names;
+    for (auto& entry : entries)
+        if (!entry.folder) names.push_back(std::move(entry.name));
+    names = frenchOrder(std::move(names));
+
+    std::vector<std::unique_ptr<Target>> targets;
+    Fan pageOut;
+    for (const auto& path : options.html) {
+        targets.push_back(std::make_unique<Target>(path));
+        pageOut.targets.push_back(targets.back().get());
+    }
+    std::string openPath;
+    if (options.open) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (cache.isEmpty() || !QDir().mkpath(cache)) {
+            fail("le dossier de cache ne peut pas être créé : " + cache.toStdString());
+            return 1;
+        }
+        openPath = (cache + "/" + kPageName).toStdString();
+        targets.push_back(std::make_unique<Target>(openPath));
+        pageOut.targets.push_back(targets.back().get());
+    }
+    Target* csvOut = nullptr;
+    if (!options.csv.empty()) {
+        targets.push_back(std::make_unique<Target>(options.csv));
+        csvOut = targets.back().get();
+    }
+    for (const auto& t : targets)
+        if (!t->error().empty()) {
+            fail("« " + t->path() + " » ne peut pas être écrit : " + t->error());
+            return 1;
+        }
+
+    const QDate now = QDate::currentDate();
+    Page page(options.folder, Date{now.year(), now.month(), now.day()});
+    std::unique_ptr<ResultTable> table;
+    if (csvOut) table = std::make_unique<ResultTable>(*csvOut);
+    for (const auto& name : names) {
+        const Pupil pupil = readPupil(disk, folder, name);
+        if (!pupil.fileError.empty()) fail(name + " : " + pupil.fileError);
+        if (!pageOut.targets.empty()) page.add(pupil);
+        if (table) table->add(pupil);
+    }
+    if (!pageOut.targets.empty()) page.write(pageOut);
+
+    int status = 0;
+    for (const auto& t : targets)
+        if (const std::string error = t->finish(); !error.empty()) {
+            fail("« " + t->path() + " » ne peut pas être écrit : " + error);
+            status = 1;
+        }
+    if (status == 0 && options.open &&
+        !QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(openPath)})) {
+        fail("le navigateur ne peut pas être lancé (xdg-open) ; la page est " + openPath);
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+}  // namespace calquino::bilan
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("calquino"));
+    return calquino::bilan::run(argc, argv);
+}

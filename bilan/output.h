@@ -1,0 +1,25 @@
+#pragma once
+// Where the page and the table go: a file, standard output, or a string in tests.
+
+#include <string>
+#include <string_view>
+
+namespace calquino::bilan {
+
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+
+class StringOutput : public Output {
+public:
+    void write(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+// Text from a file as valid UTF-8: every byte that does not belong to a well-formed sequence
+// becomes U+FFFD.
+std::string validUtf8(std::string_view bytes);
+
+}  // namespace calquino::bilan

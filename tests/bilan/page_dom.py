@@ -1,0 +1,81 @@
+"""A small element tree of an HTML page, built with the standard library's parser, to read the
+class summary's table as a browser would see its elements."""
+
+from html.parser import HTMLParser
+
+VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
+
+
+class Element:
+    def __init__(self, tag, attrs, parent=None):
+        self.tag = tag
+        self.attrs = dict(attrs)
+        self.parent = parent
+        self.children = []  # Elements and strings
+
+    def iter(self, tag=None):
+        for child in self.children:
+            if isinstance(child, Element):
+                if tag is None or child.tag == tag:
+                    yield child
+                yield from child.iter(tag)
+
+    def find_id(self, ident):
+        return next((e for e in self.iter() if e.attrs.get("id") == ident), None)
+
+    def text(self, skip_class=None):
+        parts = []
+        for child in self.children:
+            if isinstance(child, str):
+                parts.append(child)
+            elif skip_class is None or skip_class not in child.attrs.get("class", "").split():
+                parts.append(child.text(skip_class))
+        return "".join(parts)
+
+
+class _Builder(HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.root = Element("#document", [])
+        self.current = self.root
+
+    def handle_starttag(self, tag, attrs):
+        element = Element(tag, attrs, self.current)
+        self.current.children.append(element)
+        if tag not in VOID:
+            self.current = element
+
+    def handle_startendtag(self, tag, attrs):
+        self.current.children.append(Element(tag, attrs, self.current))
+
+    def handle_endtag(self, tag):
+        node = self.current
+        while node is not self.root and node.tag != tag:
+            node = node.parent
+        if node is not self.root:
+            self.current = node.parent
+
+    def handle_data(self, data):
+        self.current.children.append(data)
+
+
+def parse(html_text):
+    builder = _Builder()
+    builder.feed(html_text)
+    builder.close()
+    return builder.root
+
+
+def table_rows(root, ident="eleves"):
+    """The header texts and, per body row, the cells' texts (the notes under a name left out)
+    and the cell elements."""
+    table = root.find_id(ident)
+    if table is None:
+        raise AssertionError("no table with id %r" % ident)
+    rows = [tr for tr in table.iter("tr")]
+    header = [c.text().strip() for c in rows[0].children if isinstance(c, Element)]
+    body = []
+    for tr in rows[1:]:
+        cells = [c for c in tr.children if isinstance(c, Element) and c.tag in ("td", "th")]
+        body.append(([c.text(skip_class="notes").strip() for c in cells], cells))
+    return header, body
