@@ -75,8 +75,9 @@ void Program::wire() {
     auto onClick = [&](const char* name, void (Jeu::*handler)()) {
         auto* button = f.findChild<QPushButton*>(QString::fromLatin1(name));
         Q_ASSERT(button);
-        // A button that holds the keyboard focus takes the Enter key itself.
+        // A button that holds the keyboard focus takes the Enter key itself (eventFilter).
         button->setAutoDefault(true);
+        button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, [this, &j, handler] { run([&j, handler] { (j.*handler)(); }); });
     };
     onClick("commence", &Jeu::commenceClick);
@@ -132,6 +133,34 @@ void Program::wire() {
 }
 
 bool Program::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // Enter presses a button when it is pressed and released on the same control, never on
+        // its auto-repeats: a pupil who holds Enter on "Jouer" must not start the clock as well.
+        // A button that holds the keyboard focus takes the key itself; anywhere else the key
+        // reaches the window and presses the default button "Commencer" while that is visible
+        // and enabled, without Shift, Ctrl or Alt.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button && watched != form_.get()) return false;
+        QObject* control = button ? static_cast<QObject*>(button) : QApplication::focusWidget();
+        if (key->isAutoRepeat()) return true;
+        if (event->type() == QEvent::KeyPress) {
+            enterPressedOn_ = control;
+            return true;
+        }
+        const bool sameControl = enterPressedOn_ && enterPressedOn_ == control;
+        enterPressedOn_ = nullptr;
+        if (!sameControl) return true;
+        if (!button) {
+            const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            auto* commence = form_->findChild<QPushButton*>(QStringLiteral("commence"));
+            if (mods == Qt::NoModifier && commence && commence->isVisible() && commence->isEnabled())
+                button = commence;
+        }
+        if (button && button->isVisible() && button->isEnabled()) button->click();
+        return true;
+    }
     if (watched != form_.get()) return false;
     if (event->type() == QEvent::Close) {
         // A close request from the system: save as the menu "Quitter" does, then stop; a failed
@@ -139,20 +168,6 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
         run([this] { jeu_->FormClose(); });
         if (!jeu_->stopRequested) event->ignore();
         return !jeu_->stopRequested;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        // Enter that no focused control took reaches the window: it presses the default button
-        // "Commencer" while that is visible and enabled.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (enter && mods == Qt::NoModifier && !key->isAutoRepeat()) {
-            auto* commence = form_->findChild<QPushButton*>(QStringLiteral("commence"));
-            if (commence && commence->isVisible() && commence->isEnabled()) {
-                commence->click();
-                return true;
-            }
-        }
     }
     return false;
 }

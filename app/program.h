@@ -5,6 +5,7 @@
 // view state. A stop requested by an operation ends the event loop after the event.
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,8 @@ private:
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<QtEnvironment> env_;
     std::unique_ptr<Jeu> jeu_;
+    // The control that had the keyboard focus when Enter went down, until it comes up again.
+    QPointer<QObject> enterPressedOn_;
 };
 
 // The error box: modal, the application title as its title, an error icon, OK (default) and

@@ -4,11 +4,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -161,6 +163,35 @@ void setAccessibleText(QWidget* widget, const QString& text, const QString& role
 
 }  // namespace
 
+// Watches every pointer event of the application: Qt's own enter and leave events also come when
+// a box opens or closes, or a control is hidden or shown, over a pointer that did not move.
+// Moves with no button held reach the application's filters even where no widget tracks them.
+class PointerFollower : public QObject {
+public:
+    explicit PointerFollower(TForm1& form) : QObject(&form), form_(form) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_)
+                form_.followPointer(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TForm1& form_;
+};
+
 QPoint playAreaPosition(QSize inner) {
     const int needWidth = 5 + kPlayAreaSize.width() + 5;
     const int left = inner.width() > needWidth ? 5 + (inner.width() - needWidth + 1) / 2 : 5;
@@ -184,6 +215,7 @@ TForm1::TForm1(QWidget* parent)
     backdrop->playArea = GroupBox1;
     buildTimers();
     buildTabOrder();
+    new PointerFollower(*this);
     render(ViewState{});
 }
 
@@ -252,8 +284,6 @@ void TForm1::buildPlayArea() {
                         QStringLiteral("cache de gauche"));
     Image4 = pictureBox(GroupBox1, "Image4", QRect(463, 110, 240, 240),
                         QStringLiteral("cache de droite"));
-    Image3->installEventFilter(this);
-    Image4->installEventFilter(this);
 
     Label6 = label(GroupBox1, "Label6", fontOf(QStringLiteral("Arial"), 48), Qt::black, 342, 51,
                    QStringLiteral("la somme à trouver"));
@@ -577,16 +607,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             if (edit->text() == QLatin1String(kChooserPrompt)) edit->selectAll();
         });
     }
-    if ((watched == Image3 || watched == Image4) &&
-        (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
-        notifyPointer(event->type() == QEvent::Enter, watched->objectName());
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::followPointer(QPoint global) {
+    // The control under the pointer is the topmost visible one whose box holds it; a windowed
+    // control over a cover (a button, a panel) takes the pointer from it.
+    QWidget* under = childAt(mapFromGlobal(global));
+    QWidget* cover = (under == Image3 || under == Image4) ? under : nullptr;
+    if (cover == coverUnderPointer_) return;
+    QWidget* previous = coverUnderPointer_;
+    coverUnderPointer_ = cover;
+    if (previous) notifyPointer(false, previous->objectName());
+    if (cover) notifyPointer(true, cover->objectName());
+}
+
 void TForm1::notifyPointer(bool entered, const QString& control) {
-    // Showing or hiding a panel while rendering may move a cover under a resting pointer; that
-    // event is handed on once the render is over, so the rules never run inside a render.
+    // The rules never run inside a render: a pointer event met there is handed on afterwards.
     if (rendering_) {
         QMetaObject::invokeMethod(
             this,

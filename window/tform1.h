@@ -69,7 +69,9 @@ public:
     std::function<void()> edit2DoubleClick;
 
 signals:
-    // The pointer entered or left the whole box of a cover, "Image3" or "Image4".
+    // The control under the pointer became, or stopped being, a cover ("Image3" or "Image4"), as
+    // found at a pointer event (a move, a button press or release) over the window. A control
+    // hidden or shown under a resting pointer changes nothing until the next pointer event.
     void pointerEntered(const QString& control);
     void pointerLeft(const QString& control);
 
@@ -91,6 +93,10 @@ private:
     void renderTimers(const ViewState& v);
     void renderGeometry(const ViewState& v);
     void notifyPointer(bool entered, const QString& control);
+    // Runs at every pointer event that reaches a control of this window, with the pointer's
+    // place on the screen.
+    void followPointer(QPoint global);
+    friend class PointerFollower;
 
     QWidget* backdrop_ = nullptr;
     PlayArea* GroupBox1 = nullptr;
@@ -131,6 +137,7 @@ private:
     std::vector<std::string> shownItems_;            // the chooser's list as last shown
     mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
     bool rendering_ = false;
+    QWidget* coverUnderPointer_ = nullptr;  // Image3, Image4 or none, at the last pointer event
 };
 
 }  // namespace calquino

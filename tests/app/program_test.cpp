@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -100,6 +101,21 @@ struct Started {
         QTest::keyClick(target, k);
     }
     void typeAnswer(const QString& text) { QTest::keyClicks(child("Edit1"), text); }
+    // Enter held down: a press, the key's auto-repeats, then the release, each sent where the
+    // keyboard focus is at that moment.
+    void holdEnter(int repeats) {
+        auto send = [this](QEvent::Type type, bool autoRepeat) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < repeats; ++i) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+    }
 
     // Registers a pupil as a pupil does: double click, type, "Inscrire".
     void registerPupil(const QString& name) {
@@ -126,8 +142,12 @@ private slots:
     void firstStartPreparesThePlayerFolder();
     void registeringWritesTheFileAndEnablesJouer();
     void enterStartsPlayOnlyOnTheReadyScreen();
+    void holdingEnterPressesOneButtonOnly_data();
+    void holdingEnterPressesOneButtonOnly();
     void peeksAnswersAndTheGauge();
     void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
+    void aBoxOverARestingPointerCountsNoPeek_data();
+    void aBoxOverARestingPointerCountsNoPeek();
     void hundredTicksEndThePeriodAndSaveTheDatedLine();
     void failedSaveOnQuittingKeepsTheProgramRunning();
     void quittingPathsSaveOrNot();
@@ -174,6 +194,38 @@ void ProgramTest::enterStartsPlayOnlyOnTheReadyScreen() {
     QVERIFY(!s.child("commence")->isVisible());
     QVERIFY(s.child<QTimer>("Timer2")->isActive());
     QVERIFY2(s.child("Edit1")->hasFocus(), "the answer box takes the keyboard for the first problem");
+}
+
+// Holding Enter on a focused button presses that button once, when the key is released; its
+// auto-repeats press nothing, so "Commencer" waits for a fresh Enter.
+void ProgramTest::holdingEnterPressesOneButtonOnly_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Jouer") << QStringLiteral("BitBtn1");
+    QTest::newRow("Continuer") << QStringLiteral("BitBtn2");
+}
+
+void ProgramTest::holdingEnterPressesOneButtonOnly() {
+    QFETCH(QString, button);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    s.registerPupil(QStringLiteral("Lou"));
+    if (button == QLatin1String("BitBtn2")) {
+        s.click("BitBtn1");
+        s.key(Qt::Key_Return);
+        BoxCloser closer;
+        s.tick("Timer2", 100);
+        QVERIFY(s.child("Fini")->isVisible());
+        s.form().activateWindow();  // back from the box
+        QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    }
+    s.child(qPrintable(button))->setFocus(Qt::TabFocusReason);
+    QVERIFY(s.child(qPrintable(button))->hasFocus());
+    s.holdEnter(5);
+    QVERIFY2(s.child("commence")->isVisible(), "the held Enter pressed the button");
+    QVERIFY2(!s.child<QTimer>("Timer2")->isActive(), "the held Enter also pressed Commencer");
+    s.key(Qt::Key_Return);
+    QVERIFY(s.child<QTimer>("Timer2")->isActive());
 }
 
 // Peeks come from pointer moves; a right answer with Enter scores and shows in the gauge; a wrong
@@ -241,6 +293,53 @@ void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
     QTest::keyClick(s.child("Edit1"), Qt::Key_Return);
     QCOMPARE(s.jeu().state.repondu, 1);
     QCOMPARE(s.jeu().state.points, 1);
+}
+
+// A box that opens and closes over a pointer resting on a cover is no pointer event: the pupil
+// who peeked twice keeps the two peeks, and a right answer after the box still scores.
+void ProgramTest::aBoxOverARestingPointerCountsNoPeek_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("error box for 3.") << QStringLiteral("calquino: \"3.\" is an invalid integer");
+    QTest::newRow("nothing written, Vérifier by the keyboard") << QStringLiteral("calquino: Tu n'as rien écrit");
+    QTest::newRow("end of the period") << QStringLiteral("Bravo !: C'est fini pour cette fois.");
+}
+
+void ProgramTest::aBoxOverARestingPointerCountsNoPeek() {
+    QFETCH(QString, box);
+    Started s;
+    s.playing();
+    Jeu& j = s.jeu();
+    s.pointerOnTable();
+    s.pointerOn("Image3");
+    s.pointerOn("Image4");
+    QCOMPARE(j.state.regards, 2);
+    {
+        BoxCloser closer;
+        if (box.contains(QLatin1String("3."))) {
+            s.typeAnswer(QStringLiteral("3."));
+            s.key(Qt::Key_Return);
+        } else if (box.contains(QLatin1String("rien"))) {
+            s.child("BitBtn5")->setFocus(Qt::TabFocusReason);
+            s.key(Qt::Key_Return);
+        } else {
+            s.tick("Timer2", 100);
+        }
+        QTRY_COMPARE(closer.seen.size(), 1);
+        QVERIFY2(closer.seen[0].startsWith(box), qPrintable(closer.seen[0]));
+        QTest::qWait(50);  // whatever Qt queued when the box closed has been delivered
+    }
+    QCOMPARE(j.state.regards, 2);
+    QCOMPARE(j.view.Image4.Picture, std::string("vide"));  // the cover the pointer rests on
+    if (box.startsWith(QLatin1String("Bravo"))) return;
+
+    QLineEdit* answer = s.child<QLineEdit>("Edit1");
+    answer->setFocus();
+    answer->selectAll();
+    QTest::keyClick(answer, Qt::Key_Backspace);
+    s.typeAnswer(QString::number(j.state.somme));
+    QTest::keyClick(answer, Qt::Key_Return);
+    QCOMPARE(j.state.repondu, 1);
+    QCOMPARE(j.state.points, 1);
 }
 
 // The hundredth tick of the play clock ends the period, shows "Bravo !" and saves the dated line.

@@ -33,6 +33,7 @@ BUTTON5 = (156, 196, 93, 40)
 COMBOBOX1 = (36, 322, 318, 57)
 BITBTN1 = (113, 405, 160, 149)
 CARDS = {"Image1": (64, 110), "Image2": (464, 110)}       # in the play area's inner area
+COMMENCE_OVER_COVER = (260, 200)        # inside "Commencer" and inside the left cover
 COVERS = {"Image3": (66, 109, 242, 241), "Image4": (463, 110, 240, 240)}
 DOTS = ((46, 46), (192, 46), (120, 120), (46, 192), (192, 192))
 GAUGE = (517 + 10, 494 + 10, 252, 87)
@@ -177,21 +178,34 @@ def first_run(x, processes, binary, folder, log, player_file):
     x.click(*run.centre_of(BITBTN1, run.entree))
     wait_for(lambda: near(run.shot().rgb(*run.play(40, 50)), TABLE_WHITE, 4), 5, "the ready screen")
 
-    # Enter presses "Commencer"; the pointer waits off the covers. The first problem closes both.
-    x.move(*run.play(10, 400))
-    x.key("Return")
+    # "Commencer" lies over the middle of the left cover: clicked there, it vanishes from under a
+    # pointer that does not move, and the cover the first problem closed stays closed.
+    x.click(*run.play(*COMMENCE_OVER_COVER))
     wait_for(lambda: (lambda s: run.covered("Image1", s) and run.covered("Image2", s))(run.shot()), 5,
              "the first problem with both covers closed")
+    time.sleep(0.5)
+    if not run.covered("Image1"):
+        raise AssertionError("the left cover lifted under a pointer that did not move after Commencer")
     score_before = wait_for(run.score_band, 5, "the score 0 in the gauge")
 
-    # Peek under each cover once (2 peeks: a right answer still scores), then leave them.
+    # Peek under each cover once (2 peeks: a right answer still scores), resting on the second.
     a = run.peek("Image3", (12, 120))
     b = run.peek("Image4", (228, 120))
     wait_for(lambda: run.covered("Image1"), 5, "the left cover to close when the pointer left it")
-    x.move(*run.play(10, 400))
-    wait_for(lambda: run.covered("Image2"), 5, "the right cover to close when the pointer left it")
-
     print("cards read from the screen: %d and %d" % (a, b))
+
+    # "3." opens the error box over the resting pointer; OK closes it. Neither counts a peek, so
+    # the right answer then still scores.
+    before = set(x.visible_windows())
+    x.type("3.")
+    x.key("Return")
+    box = wait_for(lambda: [w for w in x.visible_windows() if w not in before], 5, "the error box for 3.")[0]
+    if x.window_name(box) != "calquino":
+        raise AssertionError("the error box is titled %r" % x.window_name(box))
+    x.key("Return")
+    wait_for(lambda: box not in x.visible_windows(), 5, "the error box to close on OK")
+    time.sleep(0.3)
+    x.key("BackSpace", "BackSpace")
     x.type(str(a + b))
     x.key("Return")
     wait_for(lambda: run.score_band() != score_before, 5,

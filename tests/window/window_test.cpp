@@ -125,7 +125,9 @@ private slots:
     void gaugeKeepsItsLatestDrawing();
     void coverLiftsWhilePointerIsOnItsWholeBox();
     void pointerOnAControlAboveACoverDoesNotReachIt();
-    void coverUncoveredUnderRestingPointerIsReportedAfterRender();
+    void coverFollowsOnlyPointerEvents_data();
+    void coverFollowsOnlyPointerEvents();
+    void coverFollowsThePointerWhileAButtonIsHeld();
     void picturesHaveTheirSizesChannelsAndColours();
     void cardsShowTheirDots_data();
     void cardsShowTheirDots();
@@ -450,18 +452,78 @@ void WindowTest::pointerOnAControlAboveACoverDoesNotReachIt() {
     QCOMPARE(s.jeu.state.regards, 2);
 }
 
-void WindowTest::coverUncoveredUnderRestingPointerIsReportedAfterRender() {
-    // Hiding a panel over a resting pointer makes the cover below the control under it; the
-    // rules hear of it only after the render, never from inside it.
-    ShownForm s;
-    QSignalSpy entered(&s.form, &TForm1::pointerEntered);
-    QTest::mouseMove(s.child("GroupBox1"), inArea(kLeftCoverOuter.x(), kLeftCoverOuter.y()));
-    QCOMPARE(entered.count(), 0);
-    s.view.Entree.Visible = false;
-    s.render();
-    QCOMPARE(entered.count(), 0);
-    QTRY_COMPARE(entered.count(), 1);
-    QCOMPARE(entered.at(0).at(0).toString(), QStringLiteral("Image3"));
+void WindowTest::coverFollowsOnlyPointerEvents_data() {
+    // A control hidden or shown over a resting pointer changes which control lies under it, but
+    // the cover reacts only on the next pointer event: no peek is counted for a pointer that did
+    // not move, and a lifted cover stays lifted until the pointer moves off it.
+    QTest::addColumn<QPoint>("rest");
+    QTest::addColumn<int>("change");  // 0: "Commencer" hidden, 1: end panel shown, 2: entry panel hidden
+    QTest::addColumn<QString>("afterMove");
+    QTest::addColumn<int>("peeksAfterMove");
+    QTest::newRow("Commencer hidden over a closed cover") << kLeftCoverInner << 0 << "vide" << 1;
+    QTest::newRow("end panel shown over a lifted cover") << kLeftCoverInner << 1 << "plein" << 1;
+    QTest::newRow("entry panel hidden over a closed cover") << kLeftCoverOuter << 2 << "vide" << 1;
+}
+
+void WindowTest::coverFollowsOnlyPointerEvents() {
+    QFETCH(QPoint, rest);
+    QFETCH(int, change);
+    QFETCH(QString, afterMove);
+    QFETCH(int, peeksAfterMove);
+    PlayedForm s;
+    ViewState& v = s.jeu.view;
+    v.Image3.Picture = v.Image4.Picture = "plein";
+    if (change == 0) {  // the ready screen; the pupil clicks "Commencer" where it lies over the cover
+        v.Entree.Visible = false;
+        v.commence.Visible = true;
+    } else if (change == 1) {  // playing, the pointer resting on the lifted cover
+        v.Entree.Visible = false;
+    }
+    s.form.render(v);
+    s.pointTo(kTable);
+    s.pointTo(rest);
+    if (change == 0) QTest::mouseClick(s.child("commence"), Qt::LeftButton);
+    const int peeks = s.jeu.state.regards;
+    const std::string picture = v.Image3.Picture;
+    QCOMPARE(peeks, change == 1 ? 1 : 0);
+
+    if (change == 0) v.commence.Visible = false;
+    if (change == 1) v.Fini.Visible = true;
+    if (change == 2) v.Entree.Visible = false;
+    s.form.render(v);
+    QTest::qWait(50);  // whatever Qt queued for the change has been delivered
+    QCOMPARE(s.jeu.state.regards, peeks);
+    QCOMPARE(v.Image3.Picture, picture);
+
+    s.pointTo(rest + QPoint(1, 0));
+    QCOMPARE(v.Image3.Picture, afterMove.toStdString());
+    QCOMPARE(s.jeu.state.regards, peeksAfterMove);
+}
+
+void WindowTest::coverFollowsThePointerWhileAButtonIsHeld() {
+    // A pupil who presses on the card table and drags onto a cover lifts it at once; dragged off,
+    // it closes, before the button is released.
+    PlayedForm s;
+    s.playing();
+    QWidget* area = s.child("GroupBox1");
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, inArea(kTable.x(), kTable.y()));
+    s.pointTo(kLeftCoverOuter);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+    QCOMPARE(s.jeu.state.regards, 1);
+    s.pointTo(kRightCover);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+    QCOMPARE(s.jeu.view.Image4.Picture, std::string("vide"));
+    QCOMPARE(s.jeu.state.regards, 2);
+    s.pointTo(kTable);
+    QCOMPARE(s.jeu.view.Image4.Picture, std::string("plein"));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, inArea(kTable.x(), kTable.y()));
+    QCOMPARE(s.jeu.state.regards, 2);
+
+    // pressed on a cover: the press itself is a pointer event on it
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, inArea(kRightCover.x(), kRightCover.y()));
+    QCOMPARE(s.jeu.view.Image4.Picture, std::string("vide"));
+    QCOMPARE(s.jeu.state.regards, 3);
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, inArea(kRightCover.x(), kRightCover.y()));
 }
 
 void WindowTest::picturesHaveTheirSizesChannelsAndColours() {
