@@ -85,8 +85,14 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
-# player data; prints a table. Takes about five minutes.
-.PHONY: bench
+# player data; then the class summary of 500 pupils. Prints two tables. Takes about five minutes.
+.PHONY: bench bench-bilan
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
 	python3 bench/run.py $(BUILD)
+	python3 bench/bilan.py $(BUILD)
+
+# The class summary alone (calquino-bilan on 500 pupils of 1,000 results), under a minute.
+bench-bilan: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target calquino-bilan -- --no-print-directory
+	python3 bench/bilan.py $(BUILD)

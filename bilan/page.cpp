@@ -1,6 +1,7 @@
 #include "bilan/page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace calquino::bilan {
@@ -9,11 +10,15 @@ namespace {
 
 const char* const kReplacement = "\xEF\xBF\xBD";
 
+// A coordinate with at most one decimal: "12", "12.5", "-3".
 std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string s = text;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    const long long tenths = std::llround(value * 10);
+    const long long whole = tenths / 10, decimal = tenths % 10;
+    std::string s = (tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
+    if (decimal != 0) {
+        s += '.';
+        s += static_cast<char>('0' + (decimal < 0 ? -decimal : decimal));
+    }
     return s;
 }
 

@@ -1,7 +1,5 @@
 #include "bilan/table.h"
 
-#include <cstdio>
-
 namespace calquino::bilan {
 
 namespace {
@@ -18,10 +16,18 @@ std::string field(std::string_view text) {
     return quoted;
 }
 
-std::string isoDate(const Date& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
+// yyyy-mm-dd; a result's date always has a four-digit year.
+void appendIsoDate(std::string& out, const Date& date) {
+    const auto two = [&out](int value) {
+        out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+    };
+    two(date.year / 100);
+    two(date.year % 100);
+    out += '-';
+    two(date.month);
+    out += '-';
+    two(date.day);
 }
 
 }  // namespace
@@ -37,7 +43,7 @@ void ResultTable::add(const Pupil& pupil) {
     for (const Result& result : pupil.results) {
         lines += name;
         lines += ';';
-        lines += isoDate(result.date);
+        appendIsoDate(lines, result.date);
         lines += ';';
         lines += std::to_string(result.level);
         lines += ';';

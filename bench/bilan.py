@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Benchmark of calquino-bilan: prints a Markdown table of figures; it checks nothing and fails only
+when a measurement cannot be made.
+
+    bench/bilan.py [BUILD_DIR] [--runs N]
+
+- a class of 500 pupils with 1,000 result lines each (about 20 MB of player files): the wall-clock
+  time and the CPU time (user + system, from wait4) of writing the page and the table
+  (--html FILE --csv FILE), and of each alone, min and median of N runs, with the files in the
+  page cache (one run before the measured ones); the CPU time changes less when other programs
+  share the machine;
+- peak memory (the child's maximum RSS, from wait4) for 50 and for 500 pupils of 1,000 lines, to
+  show that memory follows the largest player file, not the number of pupils;
+- the size of the page and of the table written."""
+
+import argparse
+import datetime
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def write_class(folder, pupils, lines, seed=1):
+    rng = random.Random(seed)
+    os.makedirs(folder)
+    start = datetime.date(2022, 9, 1)
+    for p in range(pupils):
+        level, day, out = 1, start, ["*_*", "", "Tes résultats :"]
+        for i in range(lines):
+            points = max(0, min(20, int(rng.gauss(6 + level, 3))))
+            out.append("%s -> Niveau %d : %d points." % (day.strftime("%d/%m/%Y"), level, points))
+            if points >= 10 and level < 8:
+                level += 1
+            if i % 3 == 2:
+                day += datetime.timedelta(days=1)
+        out[1] = str(level)
+        with open(os.path.join(folder, "Élève %03d" % p), "w", encoding="utf-8", newline="") as f:
+            f.write("\r\n".join(out) + "\r\n")
+
+
+def run_once(argv):
+    """Wall-clock seconds and peak RSS (KiB) of one run."""
+    started = time.monotonic()
+    proc = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(proc.pid, 0)
+    elapsed = time.monotonic() - started
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    err = proc.stderr.read().decode(errors="replace")
+    proc.stderr.close()
+    if proc.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (argv, proc.returncode, err))
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def measure(argv, runs):
+    """Wall-clock min and median, CPU-time min and median, the highest peak RSS."""
+    run_once(argv)  # the files into the page cache
+    results = [run_once(argv) for _ in range(runs)]
+    wall = [w for w, _, _ in results]
+    cpu = [c for _, c, _ in results]
+    return min(wall), statistics.median(wall), min(cpu), statistics.median(cpu), max(m for _, _, m in results)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    bilan = os.path.abspath(os.path.join(args.build, "bilan", "calquino-bilan"))
+    if not os.access(bilan, os.X_OK):
+        sys.exit("no %s: build it first" % bilan)
+
+    scratch = tempfile.mkdtemp(prefix="bilan-bench-")
+    try:
+        big, small = os.path.join(scratch, "classe-500"), os.path.join(scratch, "classe-50")
+        print("Writing the player files...", file=sys.stderr, flush=True)
+        write_class(big, 500, 1000)
+        write_class(small, 50, 1000)
+        files = sum(os.path.getsize(os.path.join(big, n)) for n in os.listdir(big))
+        page, table = os.path.join(scratch, "bilan.html"), os.path.join(scratch, "bilan.csv")
+
+        both = measure([bilan, "--html", page, "--csv", table, big], args.runs)
+        page_size, table_size = os.path.getsize(page), os.path.getsize(table)
+        html = measure([bilan, "--html", page, big], args.runs)
+        csv = measure([bilan, "--csv", table, big], args.runs)
+        fifty = measure([bilan, "--html", page, "--csv", table, small], args.runs)
+
+        def ms(v):
+            return "%.0f ms" % (v * 1000)
+
+        def mib(kib):
+            return "%.1f MiB" % (kib / 1024)
+
+        def times(m):
+            return "%s / %s (CPU %s / %s)" % (ms(m[0]), ms(m[1]), ms(m[2]), ms(m[3]))
+
+        rows = [
+            ("500 pupils x 1,000 results (%.1f MB of files): page and table, min / median of %d"
+             % (files / 1e6, args.runs), times(both)),
+            ("the same, page only (--html), min / median", times(html)),
+            ("the same, table only (--csv), min / median", times(csv)),
+            ("peak RSS, 500 pupils x 1,000 results, page and table", mib(both[4])),
+            ("peak RSS, 50 pupils x 1,000 results, page and table", mib(fifty[4])),
+            ("page written / table written", "%.1f MB / %.1f MB" % (page_size / 1e6, table_size / 1e6)),
+        ]
+        width = max(len(r[0]) for r in rows)
+        value = max(len(r[1]) for r in rows)
+        print("| %s | %s |" % ("calquino-bilan".ljust(width), "figure".ljust(value)))
+        print("|%s|%s|" % ("-" * (width + 2), "-" * (value + 2)))
+        for name, figure in rows:
+            print("| %s | %s |" % (name.ljust(width), figure.ljust(value)))
+    finally:
+        shutil.rmtree(scratch, True)
+
+
+if __name__ == "__main__":
+    main()
