@@ -35,7 +35,7 @@ public:
 
 int main(int argc, char** argv) {
     Application app(argc, argv);
-    app.setWindowIcon(QIcon(calquino::picture(QStringLiteral("icone"))));
+    app.setWindowIcon(calquino::pictureIcon(QStringLiteral("icone")));
     calquino::Program program;
     app.mainWindow = &program.form();
     program.start();

@@ -110,7 +110,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 void PictureBox::setPictureName(const QString& name) {
     if (name == name_) return;
     name_ = name;
-    setPicture(calquino::picture(name));
+    setPicture(calquino::picture(name, devicePixelRatioF()));
 }
 
 void PictureBox::setPicture(const QPixmap& picture) {
@@ -119,6 +119,9 @@ void PictureBox::setPicture(const QPixmap& picture) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    // A window moved to a screen of another pixel ratio takes the picture drawn for it.
+    if (!name_.isEmpty() && picture_.devicePixelRatio() != pictureRatio(devicePixelRatioF()))
+        picture_ = calquino::picture(name_, devicePixelRatioF());
     QPainter p(this);
     p.drawPixmap(0, 0, picture_);
 }

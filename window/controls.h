@@ -82,7 +82,8 @@ private:
 };
 
 // A picture control: draws its picture at its top-left corner, at natural size, and nothing
-// else; where the picture is transparent or the box larger, what lies below shows.
+// else; where the picture is transparent or the box larger, what lies below shows. On a screen
+// whose device pixel ratio is above 1 it shows the picture drawn at twice the size.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:

@@ -249,7 +249,7 @@ void TForm1::buildMenu() {
     item(fichier, "MenuItem4", QStringLiteral("Quitter"));
     QMenu* information = menu(bar->addMenu(QStringLiteral("Information")), "MenuItem1");
     QAction* about = item(information, "MenuItem2", QStringLiteral("A propos ..."));
-    about->setIcon(QIcon(picture(QStringLiteral("information"))));
+    about->setIcon(pictureIcon(QStringLiteral("information")));
 }
 
 // Controls are created in the order of the control tree: within one parent a later control lies

@@ -6,7 +6,11 @@
 //   logo.png            the logo of the entry panel, 126 x 126, RGB
 //   information.png     the picture of "A propos ...", 60 x 60, RGBA
 //   icone.png           the program icon, 99 x 99, 32-bit and opaque
-// Everything is drawn with shapes only, so the result does not depend on the installed fonts.
+// and each of them again as NAME@2x.png, drawn at twice the size for screens at 150 % or 200 %
+// (Qt's naming: the picture then counts as a 2x one). For the desktop's menus it also draws the
+// program icon at 16, 32, 48, 64, 128 and 256 pixels (icone-SIZE.png) and as a scalable
+// drawing, icone.svg. Every size is drawn from the shapes, never scaled from another bitmap, and
+// everything is drawn with shapes only, so the result does not depend on the installed fonts.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +18,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -59,33 +64,44 @@ void drawDot(QPainter& p, QPointF centre, double radius) {
     p.drawEllipse(c, radius, radius);
 }
 
-QImage card(int n) {
-    QImage image(kSide, kSide, QImage::Format_RGB32);
-    image.fill(kCard);
+// Each picture is drawn in its own pixels and, for scale 2, on a canvas twice as large with
+// every shape twice as large.
+QImage canvas(int width, int height, int scale, QImage::Format format, const QColor& ground) {
+    QImage image(width * scale, height * scale, format);
+    image.fill(ground);
+    return image;
+}
+
+QImage card(int n, int scale) {
+    QImage image = canvas(kSide, kSide, scale, QImage::Format_RGB32, kCard);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     for (QPointF centre : dotsOf(n)) drawDot(p, centre, kDotRadius);
     return image;
 }
 
 // The two covers: an opaque part that stops one pixel short of each edge, a band of kCoverBand
 // `band` pixels wide along it, and inside either kCoverFace (closed) or nothing (lifted). The
-// outermost pixel ring fades: transparent at the corners, half transparent mid-side.
-QImage cover(int band, bool closed) {
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const int last = kSide - 1;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+// outermost pixel ring fades: transparent at the corners, half transparent mid-side. At scale 2
+// every width is in pixels of the 1x picture, so the ring and the band are twice as many pixels.
+QImage cover(int band, bool closed, int scale) {
+    const int side = kSide * scale;
+    QImage image = canvas(kSide, kSide, scale, QImage::Format_ARGB32, Qt::transparent);
+    const int last = side - 1;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
             const int depth = std::min(std::min(x, y), std::min(last - x, last - y));
             QColor c(0, 0, 0, 0);
-            if (depth == 0) {
-                const int along = (x == 0 || x == last) ? y : x;
-                const int alpha =
-                    int(std::lround(128.0 * std::sin(std::numbers::pi * along / last)));
+            if (depth < scale) {
+                // the position along the side, in 1x pixels, from 0 at one corner to 239
+                const int along = (x == depth || x == last - depth) ? y : x;
+                const double at = (along + 0.5) / scale - 0.5;
+                const int alpha = int(std::lround(
+                    128.0 * std::max(0.0, std::sin(std::numbers::pi * at / (kSide - 1)))));
                 c = kCoverBand;
                 c.setAlpha(alpha);
-            } else if (depth <= band) {
+            } else if (depth < (band + 1) * scale) {
                 c = kCoverBand;
             } else if (closed) {
                 c = kCoverFace;
@@ -123,12 +139,10 @@ void drawPlus(QPainter& p, QPointF centre, double arm, double width, const QColo
 }
 
 // The logo: on the window's lilac, a dark green tile holding a card with two dots, a yellow
-// plus, and a card with three dots under a lifted lime cover.
-QImage logo() {
-    QImage image(126, 126, QImage::Format_RGB32);
-    image.fill(kLilac);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+// plus, and a card with three dots under a lifted lime cover. Painted in a 126 x 126 square.
+void paintLogo(QPainter& p) {
+    p.save();
+    p.fillRect(QRectF(0, 0, 126, 126), kLilac);
     p.setPen(Qt::NoPen);
     p.setBrush(kDarkGreen);
     p.drawRoundedRect(QRectF(4, 4, 118, 118), 16, 16);
@@ -145,15 +159,24 @@ QImage logo() {
     }
     p.setBrush(QColor(255, 255, 0));
     p.drawEllipse(QRectF(55, 11, 16, 16));
+    p.restore();
+}
+
+QImage logo(int scale) {
+    QImage image = canvas(126, 126, scale, QImage::Format_RGB32, kLilac);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    paintLogo(p);
     return image;
 }
 
 // "A propos ...": a teal lower-case i on a magenta-to-purple oval, transparent around it.
-QImage information() {
-    QImage image(60, 60, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+QImage information(int scale) {
+    QImage image = canvas(60, 60, scale, QImage::Format_ARGB32, Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     QLinearGradient ground(0, 2, 0, 58);
     ground.setColorAt(0, QColor(255, 0, 255));
     ground.setColorAt(1, QColor(110, 0, 140));
@@ -186,12 +209,10 @@ void drawOne(QPainter& p, double x, double top, double height) {
 
 // The program icon: a small play screen (dark green frame, white table, a closed cover on the
 // left, a one-dot card under a lifted cover on the right, "1+1" above) with the logo over its
-// lower right corner. Every pixel is opaque.
-QImage programIcon() {
-    QImage image(99, 99, QImage::Format_ARGB32);
-    image.fill(kDarkGreen);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+// lower right corner. Painted in a 99 x 99 square, every part of it opaque.
+void paintProgramIcon(QPainter& p) {
+    p.save();
+    p.fillRect(QRectF(0, 0, 99, 99), kDarkGreen);
     p.setPen(QPen(QColor(0, 110, 0), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, 97, 97));
@@ -215,12 +236,23 @@ QImage programIcon() {
     p.drawRect(QRectF(53, 29, 36, 36));
     drawDot(p, QPointF(70.5, 46.5), 5);
     drawLimeFrame(p, QRectF(53, 29, 36, 36), 3);
-    p.end();
+    // the logo over the lower right corner
+    p.translate(56, 56);
+    p.scale(42.0 / 126.0, 42.0 / 126.0);
+    paintLogo(p);
+    p.restore();
+}
 
-    QPainter over(&image);
-    over.setRenderHint(QPainter::SmoothPixmapTransform);
-    over.drawImage(QRectF(56, 56, 42, 42), logo());
-    over.end();
+// The icon on a square of `side` pixels, 32-bit and fully opaque.
+QImage programIcon(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(kDarkGreen);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 99.0, side / 99.0);
+    paintProgramIcon(p);
+    p.end();
+    // Antialiased edges over the opaque ground stay opaque; this makes sure of it.
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             QColor c = image.pixelColor(x, y);
@@ -230,6 +262,23 @@ QImage programIcon() {
     return image;
 }
 
+bool saveSvgIcon(const QDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("icone.svg"));
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(99, 99));
+    svg.setViewBox(QRect(0, 0, 99, 99));
+    svg.setTitle(QStringLiteral("Calquino"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    paintProgramIcon(p);
+    return p.end();
+}
+
 bool save(const QImage& image, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name + ".png");
     if (!image.save(path, "PNG")) {
@@ -237,6 +286,14 @@ bool save(const QImage& image, const QDir& folder, const QString& name) {
         return false;
     }
     return true;
+}
+
+// Saves NAME.png drawn at scale 1 and NAME@2x.png drawn at scale 2.
+template <typename Draw>
+bool saveBoth(const QDir& folder, const QString& name, Draw draw) {
+    const bool one = save(draw(1), folder, name);
+    const bool two = save(draw(2), folder, name + QStringLiteral("@2x"));
+    return one && two;
 }
 
 }  // namespace
@@ -249,11 +306,15 @@ int main(int argc, char** argv) {
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
-    for (int n = 0; n <= 5; ++n) ok = save(card(n), folder, QString::number(n)) && ok;
-    ok = save(cover(9, true), folder, "plein") && ok;
-    ok = save(cover(16, false), folder, "vide") && ok;
-    ok = save(logo(), folder, "logo") && ok;
-    ok = save(information(), folder, "information") && ok;
-    ok = save(programIcon(), folder, "icone") && ok;
+    for (int n = 0; n <= 5; ++n)
+        ok = saveBoth(folder, QString::number(n), [n](int scale) { return card(n, scale); }) && ok;
+    ok = saveBoth(folder, "plein", [](int scale) { return cover(9, true, scale); }) && ok;
+    ok = saveBoth(folder, "vide", [](int scale) { return cover(16, false, scale); }) && ok;
+    ok = saveBoth(folder, "logo", logo) && ok;
+    ok = saveBoth(folder, "information", information) && ok;
+    ok = saveBoth(folder, "icone", [](int scale) { return programIcon(99 * scale); }) && ok;
+    for (int side : {16, 32, 48, 64, 128, 256})
+        ok = save(programIcon(side), folder, QStringLiteral("icone-%1").arg(side)) && ok;
+    ok = saveSvgIcon(folder) && ok;
     return ok ? 0 : 1;
 }
