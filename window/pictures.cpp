@@ -1,5 +1,7 @@
 #include "window/pictures.h"
 
+#include <QImageReader>
+
 namespace calquino {
 
 qreal pictureRatio(qreal devicePixelRatio) {
@@ -8,9 +10,15 @@ qreal pictureRatio(qreal devicePixelRatio) {
 
 QImage pictureImage(const QString& name, qreal devicePixelRatio) {
     const qreal ratio = pictureRatio(devicePixelRatio);
-    // QImage reads the resource each time; a QPixmap loaded by file name would be cached.
-    QImage image(QStringLiteral(":/pictures/") + name +
-                 (ratio > 1.0 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+    // The resource is read each time; a QPixmap loaded by file name would be cached. Every
+    // picture is a PNG: naming the format and turning off detection keeps Qt's own PNG reader
+    // from first loading every image-format plugin installed (gif, ico, jpeg and the libraries
+    // under them) to ask each whether it can read the file.
+    QImageReader reader(QStringLiteral(":/pictures/") + name +
+                            (ratio > 1.0 ? QStringLiteral("@2x.png") : QStringLiteral(".png")),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     image.setDevicePixelRatio(ratio);
     return image;
 }

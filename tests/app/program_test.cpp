@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "app/toolkit.h"
 #include "window/gauge.h"
 
 using namespace calquino;
@@ -153,6 +155,7 @@ private slots:
     void quittingPathsSaveOrNot();
     void cancelInTheErrorBoxEndsTheProgramAtOnce();
     void fullScreenThenNormal();
+    void deferredStyleIconsAreTheStylesOwn();
 };
 
 // First start in an empty folder: the player folder appears and the chooser asks who plays.
@@ -508,9 +511,27 @@ static int cancelChild() {
     return 0;
 }
 
+void ProgramTest::deferredStyleIconsAreTheStylesOwn() {
+    // The overflow icons are fetched when first drawn: they draw the style's own pictures, and
+    // the other standard icons come from the style as before.
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(proxy);
+    const QStyle* base = proxy->baseStyle();
+    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                       QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_MessageBoxCritical}) {
+        const QIcon deferred = proxy->standardIcon(which);
+        const QIcon own = base->standardIcon(which);
+        QVERIFY(!deferred.isNull());
+        QCOMPARE(deferred.availableSizes(), own.availableSizes());
+        for (int size : {8, 16, 32})
+            QCOMPARE(deferred.pixmap(size).toImage(), own.pixmap(size).toImage());
+    }
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("calquino"));
+    calquino::setUpToolkit();  // as the program does
     if (qEnvironmentVariableIsSet("CALQUINO_TEST_CANCEL")) return cancelChild();
     ProgramTest test;
     return QTest::qExec(&test, argc, argv);
