@@ -108,7 +108,14 @@ void Program::wire() {
             if (record.Enabled) run([&j, handler] { (j.*handler)(); });
         });
     };
-    onTimer("Timer1", j.view.Timer1, &Jeu::Timer1Timer);
+    // The counter's tick only advances compteur: it reads nothing the pupil typed, changes
+    // nothing on screen and cannot fail, so it runs without the boundary, and the entry screen
+    // idles without reading the edits back or comparing the window with the view state.
+    auto* timer1 = f.findChild<QTimer*>(QStringLiteral("Timer1"));
+    Q_ASSERT(timer1);
+    connect(timer1, &QTimer::timeout, this, [&j] {
+        if (j.view.Timer1.Enabled) j.Timer1Timer();
+    });
     onTimer("Timer2", j.view.Timer2, &Jeu::Timer2Timer);
     onTimer("Timer3", j.view.Timer3, &Jeu::Timer3Timer);
 

@@ -1,5 +1,6 @@
 #include "window/controls.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -44,13 +45,20 @@ AutoLabel::AutoLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void AutoLabel::setCaption(const QString& text) {
-    if (text != this->text()) setText(text);
+    if (text == this->text() && fitted_) return;
+    setText(text);
     fitText();
 }
 
 void AutoLabel::fitText() {
     const QSize size = textBox(font(), text());
     if (size != this->size()) resize(size);
+    fitted_ = true;
+}
+
+void AutoLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange && fitted_) fitText();
 }
 
 PlayArea::PlayArea(QWidget* parent) : QGroupBox(parent) {
@@ -110,18 +118,19 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 void PictureBox::setPictureName(const QString& name) {
     if (name == name_) return;
     name_ = name;
-    setPicture(calquino::picture(name, devicePixelRatioF()));
-}
-
-void PictureBox::setPicture(const QPixmap& picture) {
-    picture_ = picture;
+    picture_ = QPixmap();
+    decoded_ = false;
     update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    // A window moved to a screen of another pixel ratio takes the picture drawn for it.
-    if (!name_.isEmpty() && picture_.devicePixelRatio() != pictureRatio(devicePixelRatioF()))
+    // Decoded when first painted, and again for a window moved to a screen of another pixel
+    // ratio, which takes the picture drawn for it.
+    if (!decoded_ ||
+        (!name_.isEmpty() && picture_.devicePixelRatio() != pictureRatio(devicePixelRatioF()))) {
         picture_ = calquino::picture(name_, devicePixelRatioF());
+        decoded_ = true;
+    }
     QPainter p(this);
     p.drawPixmap(0, 0, picture_);
 }

@@ -20,13 +20,20 @@ QString fromCaption(const std::string& caption);
 // text keeps a width of 1 and the height of one line.
 QSize textBox(const QFont& font, const QString& text);
 
-// A label that sizes itself to its text, keeping its top-left corner.
+// A label that sizes itself to its text, keeping its top-left corner. The text is measured when
+// it or the font changes, not at every caption set with the same text.
 class AutoLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AutoLabel(QWidget* parent = nullptr);
     void setCaption(const QString& text);
     void fitText();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool fitted_ = false;
 };
 
 // The play area: a dark green group frame without title, an etched line around it. Its inner
@@ -89,10 +96,11 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Loads the catalogue picture of that name, unless it is already the one on show.
+    // Takes the catalogue picture of that name, unless it is already the one on show. The picture
+    // is decoded when the control is next painted: a card chosen while the entry panel covers it
+    // costs nothing until it is seen.
     void setPictureName(const QString& name);
     QString pictureName() const { return name_; }
-    void setPicture(const QPixmap& picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,6 +108,7 @@ protected:
 private:
     QString name_;
     QPixmap picture_;
+    bool decoded_ = true;
 };
 
 // The answer box: every key event that carries a character goes first through keyHook, with
