@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QThreadPool>
 
@@ -37,14 +38,14 @@ public:
 
 private:
     const QIcon& icon() {
-        if (!fetched_) {
+        if (!fetched_ && style_) {  // a style replaced since gives no icon
             icon_ = style_->standardIcon(which_);
             fetched_ = true;
         }
         return icon_;
     }
 
-    const QStyle* style_;
+    QPointer<const QStyle> style_;
     QStyle::StandardPixmap which_;
     QIcon icon_;
     bool fetched_ = false;
