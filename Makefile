@@ -2,10 +2,12 @@
 # files go to Eleves/KEMU1 below it); `make test` builds and runs every test: the tests of the
 # normal build, the unit and widget tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the fuzz targets (committed inputs and a short bounded run).
-# `make fuzz` runs each fuzz target for a minute.
+# `make fuzz` runs each fuzz target for a minute. `make package` builds the Debian package
+# dist/calquino_<version>_<arch>.deb, which `make test` also builds and checks.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+PKG_BUILD  ?= build-package
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # seconds of each fuzz target: in `make test`, and in `make fuzz`
 FUZZ_TEST_SECONDS ?= 15
@@ -17,7 +19,7 @@ SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-o
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run sim test test-build test-asan test-fuzz fuzz fuzz-build clean
+.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz fuzz-build clean
 
 deps:
 	@sh tools/install-deps
@@ -35,9 +37,10 @@ run: build
 sim: build
 	$(BUILD)/calquino-sim
 
-# The three parts run one after the other, each stopping `make test` when it fails.
+# The parts run one after the other, each stopping `make test` when it fails.
 test: deps
 	@$(MAKE) --no-print-directory test-build
+	@$(MAKE) --no-print-directory test-package
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
 
@@ -52,6 +55,24 @@ test-asan: deps
 	    -DCMAKE_CXX_FLAGS="$(SANITIZERS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench'
+
+# The Debian package, built without the tests and with Debian's own optimisation and hardening
+# flags (dpkg-buildflags, as a package built by Debian gets them); exactly one .deb in dist/.
+package: deps
+	@DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	    CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	    cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=None -DCALQUINO_TESTS=OFF >/dev/null
+	@cmake --build $(PKG_BUILD) -j $(JOBS)
+	@rm -f $(PKG_BUILD)/calquino_*.deb
+	@cd $(PKG_BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@mkdir -p dist && rm -f dist/calquino_*.deb && cp $(PKG_BUILD)/calquino_*.deb dist/
+	@ls dist/calquino_*.deb
+
+# The package checked as a distribution would: desktop-file-validate, appstreamcli, lintian, the
+# files it holds, and the program started under Xvfb from the unpacked package.
+test-package: package
+	python3 tests/package/check_package.py dist/calquino_*.deb
 
 fuzz-build: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_GUI=OFF \
@@ -82,7 +103,7 @@ fuzz: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
 # player data; then the class summary of 500 pupils. Prints two tables. Takes about five minutes.
