@@ -37,6 +37,10 @@ struct GameState {
     std::string dossier;  // the player folder, ending with a separator
     std::string ligne;    // last line read from a player file
 
+    // The player whose file filled the history box at the last load, when that load succeeded;
+    // empty otherwise. Only then may the history box replace that player's file.
+    std::string historyLoadedFrom;
+
     // window geometry remembered at start-up for the "Normal" display mode
     std::int32_t haut0 = 0, gauche0 = 0, largeur0 = 0, hauteur0 = 0;
 };

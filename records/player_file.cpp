@@ -13,7 +13,13 @@ std::string formatPlayerFile(const std::string& levelLine, const std::vector<std
     out.reserve(size);
     out.append(kHeaderLine).append("\r\n");
     out.append(levelLine).append("\r\n");
-    for (const auto& line : history) out.append(line).append("\r\n");
+    for (const auto& line : history) {
+        // A line break or a Ctrl-Z inside a line (typed or pasted into the history box) would
+        // read back as more lines, or as the end of the file, hiding every line after it.
+        for (char c : line)
+            if (c != '\r' && c != '\n' && c != kCtrlZ) out.push_back(c);
+        out.append("\r\n");
+    }
     return out;
 }
 

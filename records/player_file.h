@@ -15,6 +15,8 @@ inline constexpr std::string_view kHeaderLine = "*_*";
 inline constexpr std::string_view kTitleLine = "Tes résultats :";
 
 // The bytes of a player file: header, level line and each history line, each ending with CR LF.
+// The characters the reader takes for a line end or the end of the file (CR, LF, Ctrl-Z) are left
+// out of the history lines, so that every line reads back as one line.
 std::string formatPlayerFile(const std::string& levelLine, const std::vector<std::string>& history);
 
 // Reads lines by the rules every player file is read with:

@@ -156,14 +156,14 @@ void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
     if ((err = disk.close(fd))) abandon(err, false, temporary);
     if ((err = disk.rename(temporary, target))) abandon(err, false, target);
 
-    // The rename itself survives a power cut only once the folder is flushed. File systems that
-    // cannot flush a folder say so with EINVAL; they have nothing more to do.
+    // The rename itself survives a power cut only once the folder is flushed. The new file is in
+    // place whatever happens now, so the save has not failed: a folder that cannot be opened or
+    // flushed (file systems that cannot flush a folder say EINVAL) is passed over.
     int folderFd = -1;
-    if ((err = disk.open(folder, OpenMode::Folder, folderFd))) fail(disk, err, folder);
-    err = disk.fsync(folderFd);
-    const int closeErr = disk.close(folderFd);
-    if (err && err != EINVAL && err != ENOTSUP && err != EOPNOTSUPP) fail(disk, err, folder);
-    if (closeErr) fail(disk, closeErr, folder);
+    if (disk.open(folder, OpenMode::Folder, folderFd) == 0) {
+        disk.fsync(folderFd);
+        disk.close(folderFd);
+    }
 }
 
 }  // namespace calquino

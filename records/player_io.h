@@ -39,7 +39,9 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder);
 // Makes folder + name hold exactly bytes, without ever leaving it half written: the bytes go to a
 // new temporary file in the parent of folder (same file system, and never listed as a player),
 // which is flushed and then renamed over folder + name; the folder is flushed after the rename.
-// On any failure before the rename the old file stays as it was, and no temporary file is left.
+// On any failure before the rename the old file stays as it was, no temporary file is left, and
+// IoError is raised. Once the rename is made the file is replaced and nothing is raised: a folder
+// that cannot be flushed afterwards is passed over.
 // The new file gets the permissions of a newly created file (0666 less the umask).
 void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes);
 

@@ -46,6 +46,7 @@ void Jeu::inscrit(const std::string& name, const std::string& levelText, const s
 
 void Jeu::chargeinfos() {
     view.Memo1.Lines.clear();
+    state.historyLoadedFrom.clear();
     state.joueur = view.ComboBox1.Text;
 
     // A typed text that is not a plain file name never reaches the file system: it is a name
@@ -61,6 +62,7 @@ void Jeu::chargeinfos() {
     state.niveau = strToInt(lines.levelLine);
     for (const auto& line : lines.history) view.Memo1.Lines.push_back(line);
     if (!lines.history.empty()) state.ligne = lines.history.back();
+    state.historyLoadedFrom = state.joueur;
     view.BitBtn1.Enabled = true;
     view.Form1.Caption = playerCaption();
 }
@@ -69,14 +71,25 @@ void Jeu::enregistrer(const std::string& name, const std::string& line) {
     if (state.points != 0 && state.joueur != kNoPlayer && state.enregistre != 1) {
         // Never write outside the player folder, whatever text the chooser held.
         if (!isPlainFileName(name)) throw IoError(ioErrorText(ENOTDIR));
-        // The history box holds this player's history only if the file could be read: after a
-        // failed load it is empty, and writing it would wipe out the history still in the file.
-        // Such a file is read again here, and its error stops the save before anything is written.
+        // The history box replaces the file only when it holds this player's history: filled by
+        // a successful load of this player, then edited by the pupil. After a failed load (or
+        // when the file appeared since a load that found none) the file's own lines are kept and
+        // the result is added to them; a file that still cannot be read stops the save before
+        // anything is written, and so does a level line that is no whole number (not a player
+        // file).
         const std::string path = state.dossier + name;
-        if (isExistingFile(disk_, path)) strToInt(readPlayerFile(readWholeFile(disk_, path)).levelLine);
-        std::vector<std::string> history = view.Memo1.Lines;
+        std::vector<std::string> history;
+        if (state.historyLoadedFrom == name || !isExistingFile(disk_, path)) {
+            history = view.Memo1.Lines;
+        } else {
+            PlayerFileLines lines = readPlayerFile(readWholeFile(disk_, path));
+            strToInt(lines.levelLine);
+            history = std::move(lines.history);
+        }
         history.push_back(line);
         replaceFile(disk_, state.dossier, name, formatPlayerFile(intToStr(state.niveau), history));
+        // The result is in the file from here on: a failed reload must not let it be saved twice.
+        state.enregistre = 1;
         chargeinfos();
     }
     state.enregistre = 1;

@@ -84,5 +84,25 @@ TEST(PlayerFile, WhatIsWrittenReadsBackExactly) {
     EXPECT_EQ(lines.history, history);
 }
 
+TEST(PlayerFile, LineBreaksAndCtrlZNeverReachTheFileInsideALine) {
+    // The history box may hold them (typed or pasted): written as they are, a Ctrl-Z would end
+    // the file for the reader and hide every line after it, a CR or LF would cut the line in two.
+    struct Row {
+        const char* name;
+        std::string line;
+        std::string readBack;
+    } rows[] = {
+        {"Ctrl-Z", "14/12/2025 \x1A-> Niveau 1", "14/12/2025 -> Niveau 1"},
+        {"CR", "a\rb", "ab"},
+        {"LF", "a\nb", "ab"},
+        {"all of them only", "\r\n\x1A", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PlayerFileLines lines = readPlayerFile(formatPlayerFile("2", {"before", row.line, "after"}));
+        EXPECT_EQ(lines.history, (Lines{"before", row.readBack, "after"}));
+    }
+}
+
 }  // namespace
 }  // namespace calquino

@@ -57,7 +57,8 @@ TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
             if (bytes == kOld) {
                 EXPECT_TRUE(threw) << "a lost save was not reported";
             }
-            EXPECT_EQ(f.jeu.state.enregistre, threw ? 0 : 1);
+            // the state says what the file holds: once saved, never saved twice
+            EXPECT_EQ(f.jeu.state.enregistre, bytes == kNew ? 1 : 0);
             EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
             EXPECT_EQ(namesIn(f.kemu1()), Lines{"Lou"});
         }
@@ -163,15 +164,121 @@ TEST(SafeSave, LeftoverTemporaryIsNeverOfferedAsAPlayer) {
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kOld);
 }
 
-TEST(SafeSave, FileSystemThatCannotFlushFoldersStillSaves) {
-    // Some file systems refuse to flush a folder (EINVAL); the file is in place all the same.
+// A Disk that fails one step of flushing the player folder after the rename: opening the
+// folder, flushing it or closing it.
+class FolderFlushFailingDisk : public FailingDisk {
+public:
+    Call step = Call::Fsync;
+    int err = EIO;
+    int open(const std::string& path, OpenMode mode, int& fd) override {
+        if (mode != OpenMode::Folder) return FailingDisk::open(path, mode, fd);
+        if (step == Call::Open) return err;
+        const int r = FailingDisk::open(path, mode, fd);
+        folderFd_ = r == 0 ? fd : -1;
+        return r;
+    }
+    int fsync(int fd) override {
+        if (fd == folderFd_ && step == Call::Fsync) return err;
+        return FailingDisk::fsync(fd);
+    }
+    int close(int fd) override {
+        const bool folder = fd == folderFd_;
+        if (folder) folderFd_ = -1;
+        const int r = FailingDisk::close(fd);
+        return folder && step == Call::Close ? err : r;
+    }
+
+private:
+    int folderFd_ = -1;
+};
+
+TEST(SafeSave, FailureAfterTheRenameIsNoFailedSave) {
+    // Once the new file has taken the old one's place the result is saved: reporting a failure
+    // then left the history box without the new line and the save flag down, so the next save
+    // wrote the history without the first result. Also for file systems that cannot flush a
+    // folder at all (EINVAL).
+    struct Row {
+        Call step;
+        int err;
+    } rows[] = {{Call::Open, EACCES}, {Call::Fsync, EIO}, {Call::Fsync, EINVAL}, {Call::Close, EIO}};
+    const std::string secondLine = "16/12/2025 -> Niveau 2 : 4 points.";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(callName(row.step)) + " " + std::to_string(row.err));
+        TempFolder base;
+        FakeEnvironment env;
+        FolderFlushFailingDisk disk;
+        Jeu jeu{env, disk, base.path};
+        const std::string kemu1 = base.path + "/Eleves/KEMU1/";
+        std::filesystem::create_directories(kemu1);
+        writeBytes(kemu1 + "Lou", kOld);
+        jeu.view.ComboBox1.Text = "Lou";
+        jeu.ComboBox1Change();
+        jeu.state.points = 3;
+        jeu.state.enregistre = 0;
+        disk.step = row.step;
+        disk.err = row.err;
+
+        EXPECT_NO_THROW(jeu.enregistrer("Lou", kLine));
+        EXPECT_EQ(fileBytes(kemu1 + "Lou"), kNew);
+        EXPECT_EQ(jeu.state.enregistre, 1);
+        EXPECT_EQ(jeu.view.Memo1.Lines, (Lines{kTitle, "14/12/2025 -> Niveau 1 : 12 points.", kLine}));
+
+        jeu.state.points = 4;  // the next period
+        jeu.state.enregistre = 0;
+        jeu.enregistrer("Lou", secondLine);
+        EXPECT_EQ(fileBytes(kemu1 + "Lou"), kNew + secondLine + "\r\n");
+    }
+}
+
+TEST(SafeSave, ReloadThatFailsAfterTheSaveNeverSavesTheResultTwiceNorLosesIt) {
+    // The file holds the new line, but reading it back fails: the result is saved (the flag says
+    // so), and the next period's save keeps every line although the history box was not filled.
     RecordsFixture f;
     prepareLou(f);
-    f.disk.failAt(Call::Fsync, f.disk.calls[Call::Fsync] + 2, EINVAL);
-    f.jeu.enregistrer("Lou", kLine);
-    EXPECT_TRUE(f.disk.failed());
+    f.disk.failAt(Call::Read, f.disk.calls[Call::Read] + 1, EIO);
+    EXPECT_THROW(f.jeu.enregistrer("Lou", kLine), IoError);
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
     EXPECT_EQ(f.jeu.state.enregistre, 1);
+    f.jeu.MenuItem4Click();  // quitting saves nothing more
+    EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
+
+    f.jeu.state.points = 4;
+    f.jeu.state.enregistre = 0;
+    f.jeu.enregistrer("Lou", "16/12/2025 -> Niveau 2 : 4 points.");
+    EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew + "16/12/2025 -> Niveau 2 : 4 points.\r\n");
+}
+
+TEST(SafeSave, HistoryBoxNotFilledFromThePlayersFileNeverReplacesIt) {
+    // A load that failed leaves the history box empty (or partly filled); a later save, when the
+    // file reads again (the descriptor limit passed, the permission was fixed, the file was
+    // registered meanwhile by another program), keeps the file's own lines and adds the result.
+    struct Row {
+        const char* name;
+        Call call;
+        int err;  // 0: the file did not exist at the load
+    } rows[] = {{"too many open files at the load", Call::Open, EMFILE},
+                {"I/O error reading at the load", Call::Read, EIO},
+                {"no file at the load", Call::Open, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordsFixture f;
+        if (row.err) {
+            f.withPlayers({{"Lou", kOld}});
+            f.disk.failAt(row.call, f.disk.calls[row.call] + 1, row.err);
+            EXPECT_THROW(f.choose("Lou"), IoError);
+        } else {
+            f.withPlayers({});
+            f.choose("Lou");
+            writeBytes(f.playerPath("Lou"), kOld);
+        }
+        EXPECT_TRUE(f.jeu.view.Memo1.Lines.empty());
+        f.jeu.state.niveau = 2;  // the level played
+        f.jeu.state.points = 3;
+        f.jeu.state.enregistre = 0;
+        f.jeu.enregistrer("Lou", kLine);
+        EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
+        EXPECT_EQ(f.jeu.view.Memo1.Lines, (Lines{kTitle, "14/12/2025 -> Niveau 1 : 12 points.", kLine}));
+    }
 }
 
 TEST(IoErrors, EachSystemErrorHasItsText) {

@@ -387,12 +387,10 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     s.playing();
     s.typeAnswer(QString::number(s.jeu().state.somme));
     s.key(Qt::Key_Return);
+    // a folder where the player file was: the new file cannot take its place
     const QString path = s.playerFile("Lou");
-    const QByteArray unreadable("*_*\r\nabc\r\nTes r\xc3\xa9sultats :\r\n");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(unreadable);
-    file.close();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
 
     BoxCloser closer;
     s.menu("MenuItem4");
@@ -402,12 +400,10 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     QVERIFY(!s.jeu().stopRequested);
     QCOMPARE(closer.seen.size(), 2);
     for (const QString& seen : closer.seen)
-        QVERIFY2(seen.startsWith(QStringLiteral("calquino: \"abc\" is an invalid integer")), qPrintable(seen));
-    QCOMPARE(fileBytes(path), unreadable);
+        QVERIFY2(seen.startsWith(QStringLiteral("calquino: Access denied")), qPrintable(seen));
+    QVERIFY(QFileInfo(path).isDir());
 
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n");
-    file.close();
+    QVERIFY(QDir().rmdir(path));
     QVERIFY(s.form().close());
     QVERIFY(s.jeu().stopRequested);
     QCOMPARE(fileBytes(path), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
