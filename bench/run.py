@@ -5,16 +5,24 @@ a measurement cannot be made.
     bench/run.py [BUILD_DIR] [--runs N] [--idle-seconds S] [--skip-play]
 
 - start-up: from exec to the window mapped on an Xvfb display (the MapNotify event seen on the root
-  window), and RSS and PSS (/proc/PID/smaps_rollup) 5 s after the window was mapped, for calquino
-  and for the floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp);
-- idle cost: CPU time (utime + stime) over 30 s on the entry screen and while the play clock runs;
+  window), and RSS and PSS (/proc/PID/smaps_rollup), the threads (/proc/PID/task) and the shared
+  libraries mapped (/proc/PID/maps) 5 s after the window was mapped, for calquino and for the
+  floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp): one label in
+  Times New Roman and a 456 ms timer that changes nothing;
+- idle cost: CPU time of the process's threads (/proc/PID/task/*/schedstat, in nanoseconds) over
+  30 s on the entry screen, for calquino and for the floor, and while the play clock runs;
 - play clock: wall-clock length of one 100-tick play period, from the Enter that presses
   "Commencer" to the "Bravo !" box being mapped;
 - player data, in the headless driver calquino-sim: start-up with a player folder of 5,000 players
   (the listing) against an empty one; loading a player whose history has 100,000 lines, saving it
   with one more line (the save reloads the file), and the driver's peak RSS (VmHWM).
 
-The whole run takes about five minutes (the play period alone lasts 100 s)."""
+It ends with the four bounds that the program keeps against the floor, each a ratio or a
+difference within this one run: start-up median at most 1.2 times the floor's, idle CPU on the
+entry screen at most 0.05 percentage points of a core above the floor's, no thread and no library
+that the floor has not, RSS median at most 1.3 times the floor's.
+
+The whole run takes about six minutes (the play period alone lasts 100 s)."""
 
 import argparse
 import ctypes
@@ -119,6 +127,44 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def cpu_seconds_fine(pid):
+    """CPU time of the live threads of the process, from the scheduler's nanosecond counts: the
+    10 ms steps of /proc/PID/stat are too coarse for an idle window."""
+    total = 0
+    task = "/proc/%d/task" % pid
+    for tid in os.listdir(task):
+        try:
+            with open(os.path.join(task, tid, "schedstat")) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
+def thread_names(pid):
+    names = []
+    task = "/proc/%d/task" % pid
+    for tid in os.listdir(task):
+        try:
+            with open(os.path.join(task, tid, "comm")) as f:
+                # the main thread bears the program's name
+                names.append("(main)" if tid == str(pid) else f.read().strip())
+        except OSError:
+            pass
+    return sorted(names)
+
+
+def mapped_libraries(pid):
+    """The file names of the shared libraries mapped into the process."""
+    found = set()
+    with open("/proc/%d/maps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) >= 6 and ".so" in os.path.basename(fields[5]):
+                found.add(os.path.basename(fields[5]))
+    return found
+
+
 def peak_rss_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -161,7 +207,25 @@ def startup_once(x, watcher, processes, argv, cwd, env):
         mapped, _ = watcher.wait_map(ours, 30)
         time.sleep(max(0.0, mapped + SETTLE_SECONDS - time.monotonic()))
         rss, pss = memory_kib(proc.pid)
-        return mapped - started, rss, pss
+        return mapped - started, rss, pss, thread_names(proc.pid), mapped_libraries(proc.pid)
+    finally:
+        processes.end(proc)
+
+
+def floor_idle(x, watcher, processes, floor, scratch, idle_seconds):
+    """CPU over idle_seconds of the floor, measured as calquino's entry screen is."""
+    env = program_env(x, scratch)
+    watcher.drain()
+    proc = processes.start([floor], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    try:
+        watcher.wait_map(lambda window, override: not override and x.geometry(str(window))[2:] == WINDOW_SIZE, 30)
+        time.sleep(2)
+        before = cpu_seconds_fine(proc.pid)
+        time.sleep(idle_seconds)
+        cpu = cpu_seconds_fine(proc.pid) - before
+        note("  floor: %.3f s of CPU in %d s" % (cpu, idle_seconds))
+        return cpu
     finally:
         processes.end(proc)
 
@@ -188,10 +252,10 @@ def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
         pid = run.proc.pid
         try:
             time.sleep(2)
-            before = cpu_seconds(pid)
+            before = cpu_seconds_fine(pid)
             time.sleep(idle_seconds)
-            entry_cpu = cpu_seconds(pid) - before
-            note("  entry screen: %.2f s of CPU in %d s" % (entry_cpu, idle_seconds))
+            entry_cpu = cpu_seconds_fine(pid) - before
+            note("  entry screen: %.3f s of CPU in %d s" % (entry_cpu, idle_seconds))
             if not play:
                 return entry_cpu, None, None
 
@@ -214,9 +278,9 @@ def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
             x.key("Return")
             wait_for(lambda: run.covered("Image1"), 5, "the play period to start")
             time.sleep(max(0.0, started + 5 - time.monotonic()))
-            before = cpu_seconds(pid)
+            before = cpu_seconds_fine(pid)
             time.sleep(idle_seconds)
-            play_cpu = cpu_seconds(pid) - before
+            play_cpu = cpu_seconds_fine(pid) - before
             note("  playing: %.2f s of CPU in %d s; waiting for the end of the play period" %
                  (play_cpu, idle_seconds))
             ended, _ = watcher.wait_map(bravo, 130)
@@ -374,7 +438,60 @@ def mib(kib):
     return "%.1f MiB" % (kib / 1024)
 
 
-def table(start, idle, listing, history, runs, idle_seconds):
+def pct_of_core(cpu, seconds):
+    return 100 * cpu / seconds
+
+
+def bounds(start, entry_cpu, floor_cpu, idle_seconds):
+    """The four bounds of the program against the floor, each taken within this run."""
+    rows = [("Bound", "calquino", "floor", "figure", "bound", "")]
+
+    def verdict(ok):
+        return "within" if ok else "OVER"
+
+    runs = len(start["calquino"])
+    a = statistics.median(r[0] for r in start["calquino"])
+    b = statistics.median(r[0] for r in start["floor"])
+    rows.append(("start-up, exec to window mapped, median of %d" % runs, ms(a), ms(b),
+                 "%.2f x" % (a / b), "<= 1.20 x", verdict(a / b <= 1.20)))
+
+    pa, pb = pct_of_core(entry_cpu, idle_seconds), pct_of_core(floor_cpu, idle_seconds)
+    rows.append(("idle CPU over %d s, entry screen (%% of a core)" % idle_seconds,
+                 "%.3f %%" % pa, "%.3f %%" % pb, "%+.3f pp" % (pa - pb), "<= +0.05 pp",
+                 verdict(pa - pb <= 0.05)))
+
+    # threads and libraries: the last run of each, 5 s after mapping
+    threads_a, threads_b = start["calquino"][-1][3], start["floor"][-1][3]
+    extra = list(threads_a)
+    for name in threads_b:
+        if name in extra:
+            extra.remove(name)
+    rows.append(("threads 5 s after mapping", str(len(threads_a)), str(len(threads_b)),
+                 "extra: " + (", ".join(extra) if extra else "none"), "none extra", verdict(not extra)))
+
+    libs_a, libs_b = start["calquino"][-1][4], start["floor"][-1][4]
+    more = sorted(libs_a - libs_b)
+    rows.append(("shared libraries mapped 5 s after mapping", str(len(libs_a)), str(len(libs_b)),
+                 "extra: " + (", ".join(more) if more else "none"), "none extra", verdict(not more)))
+
+    ra = statistics.median(r[1] for r in start["calquino"])
+    rb = statistics.median(r[1] for r in start["floor"])
+    rows.append(("RSS 5 s after mapping, median of %d" % runs, mib(ra), mib(rb),
+                 "%.2f x" % (ra / rb), "<= 1.30 x", verdict(ra / rb <= 1.30)))
+    return markdown(rows)
+
+
+def markdown(rows):
+    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
+    lines = []
+    for k, r in enumerate(rows):
+        lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
+        if k == 0:
+            lines.append("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    return "\n".join(lines)
+
+
+def table(start, idle, floor_cpu, listing, history, runs, idle_seconds):
     rows = [("Measure", "calquino", "floor", "ratio")]
 
     def both(label, index, fmt, stat):
@@ -390,13 +507,16 @@ def table(start, idle, listing, history, runs, idle_seconds):
         both("PSS 5 s after mapping, %s of %d" % (stat_name, runs), 2, mib, stat)
 
     entry_cpu, play_cpu, period = idle
-    pct = lambda cpu: "%.0f ms (%.2f %% of a core)" % (cpu * 1000, 100 * cpu / idle_seconds)
-    rows.append(("idle CPU over %d s, entry screen" % idle_seconds, pct(entry_cpu), "", ""))
+    pct = lambda cpu: "%.0f ms (%.3f %% of a core)" % (cpu * 1000, 100 * cpu / idle_seconds)
+    rows.append(("idle CPU over %d s, entry screen" % idle_seconds, pct(entry_cpu), pct(floor_cpu),
+                 "%.2f" % (entry_cpu / floor_cpu) if floor_cpu > 0 else ""))
     if play_cpu is not None:
         rows.append(("idle CPU over %d s, playing (clock running)" % idle_seconds, pct(play_cpu), "", ""))
         rows.append(("play clock: 100-tick period, Enter on \"Commencer\" to \"Bravo !\" mapped",
                      "%.3f s" % period, "", ""))
 
+    if history is None:
+        return markdown(rows)
     loads, saves, peaks, base_peaks, size = history
     rows.append(("calquino-sim start-up, empty player folder, min / median of %d" % runs,
                  "%s / %s" % (ms1(min(listing["empty"])), ms1(statistics.median(listing["empty"]))), "", ""))
@@ -410,13 +530,7 @@ def table(start, idle, listing, history, runs, idle_seconds):
     rows.append(("calquino-sim peak RSS: after start-up / after load and save (median)",
                  "%s / %s" % (mib(statistics.median(base_peaks)), mib(statistics.median(peaks))), "", ""))
 
-    widths = [max(len(r[i]) for r in rows) for i in range(4)]
-    lines = []
-    for k, r in enumerate(rows):
-        lines.append("| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |")
-        if k == 0:
-            lines.append("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    return "\n".join(lines)
+    return markdown(rows)
 
 
 def main():
@@ -425,6 +539,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle-seconds", type=int, default=30)
     parser.add_argument("--skip-play", action="store_true", help="leave out the 100 s play period")
+    parser.add_argument("--skip-data", action="store_true", help="leave out the player data in calquino-sim")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     calquino = os.path.join(build, "app", "calquino")
@@ -445,11 +560,16 @@ def main():
         start = startup(x, watcher, processes, calquino, floor, scratch, args.runs)
         note("idle cost%s" % ("" if args.skip_play else " and play clock"))
         idle = idle_and_play(x, watcher, processes, calquino, scratch, args.idle_seconds, not args.skip_play)
-        note("player data in calquino-sim")
-        listing, *history = player_data(sim, scratch, args.runs)
+        floor_cpu = floor_idle(x, watcher, processes, floor, scratch, args.idle_seconds)
+        listing, history = None, None
+        if not args.skip_data:
+            note("player data in calquino-sim")
+            listing, *history = player_data(sim, scratch, args.runs)
         print("Machine: %s. Taken %s." % (machine(), time.strftime("%Y-%m-%d")))
         print()
-        print(table(start, idle, listing, history, args.runs, args.idle_seconds))
+        print(table(start, idle, floor_cpu, listing, history, args.runs, args.idle_seconds))
+        print()
+        print(bounds(start, idle[0], floor_cpu, args.idle_seconds))
     finally:
         if watcher:
             watcher.close()
