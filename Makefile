@@ -106,7 +106,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
-# player data; then the class summary of 500 pupils. Prints two tables. Takes about five minutes.
+# player data, then the bounds against the floor; then the class summary of 500 pupils. Takes
+# about six minutes.
 .PHONY: bench bench-bilan
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
