@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "app/qt_french.h"
 #include "app/toolkit.h"
 #include "game/errors.h"
 #include "window/pictures.h"
@@ -37,6 +38,7 @@ public:
 int main(int argc, char** argv) {
     Application app(argc, argv);
     calquino::setUpToolkit();
+    calquino::installQtFrench();
     app.setWindowIcon(calquino::pictureIcon(QStringLiteral("icone")));
     calquino::Program program;
     app.mainWindow = &program.form();

@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -24,6 +26,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "app/qt_french.h"
 #include "app/toolkit.h"
 #include "window/gauge.h"
 
@@ -156,6 +159,7 @@ private slots:
     void cancelInTheErrorBoxEndsTheProgramAtOnce();
     void fullScreenThenNormal();
     void deferredStyleIconsAreTheStylesOwn();
+    void registrationBoxContextMenuIsFrench();
 };
 
 // First start in an empty folder: the player folder appears and the chooser asks who plays.
@@ -524,10 +528,30 @@ void ProgramTest::deferredStyleIconsAreTheStylesOwn() {
     }
 }
 
+// Right-click in the registration box: Qt's own menu speaks French, whatever the system's
+// language (these tests run with LANG=C and LC_ALL=C).
+void ProgramTest::registrationBoxContextMenuIsFrench() {
+    Started s;
+    auto* edit = s.child<QLineEdit>("Edit2");
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QCoreApplication::sendEvent(edit, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    menu->close();
+    QCOMPARE(texts, (QStringList{"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer",
+                                 "Tout sélectionner"}));
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("calquino"));
     calquino::setUpToolkit();  // as the program does
+    calquino::installQtFrench();
     if (qEnvironmentVariableIsSet("CALQUINO_TEST_CANCEL")) return cancelChild();
     ProgramTest test;
     return QTest::qExec(&test, argc, argv);
