@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -364,6 +366,13 @@ void TForm1::buildEntryPanel() {
     ComboBox1->setFixedSize(318, 57);
     ComboBox1->setAccessibleName(QStringLiteral("choix du joueur"));
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("choix du joueur"));
+    // An entry chosen from the list is the name it lists, byte for byte (before the program hears
+    // of the choice).
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < shownItems_.size() &&
+            ComboBox1->currentText() == ComboBox1->itemText(index))
+            chooserText_ = shownItems_[static_cast<std::size_t>(index)];
+    });
     ComboBox1->installEventFilter(this);  // the chooser hands its focus events to its text field
     ComboBox1->lineEdit()->installEventFilter(this);
 
@@ -432,7 +441,8 @@ void TForm1::render(const ViewState& v) {
 }
 
 void TForm1::renderGeometry(const ViewState& v) {
-    const QString title = QString::fromStdString(v.Form1.Caption);
+    // "[*]" in a title is Qt's place for the modified mark; doubled, it shows as written.
+    const QString title = QString::fromStdString(v.Form1.Caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     if (windowTitle() != title) setWindowTitle(title);
     // Placed when the record's geometry changes, not at every event: a window manager that
     // adjusts the place is not fought every 456 ms.
@@ -528,14 +538,28 @@ void TForm1::renderLists(const ViewState& v) {
     }
     const QString chooserText = QString::fromStdString(v.ComboBox1.Text);
     if (ComboBox1->currentText() != chooserText) ComboBox1->setEditText(chooserText);
+    chooserText_ = v.ComboBox1.Text;
 
     if (v.Memo1.Lines != shownHistory_) {
-        QStringList lines;
-        lines.reserve(static_cast<qsizetype>(v.Memo1.Lines.size()));
-        for (const std::string& line : v.Memo1.Lines) lines << QString::fromStdString(line);
         const QSignalBlocker blockHistory(Memo1);
-        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-        Memo1->document()->setModified(false);
+        QTextDocument* doc = Memo1->document();
+        doc->setUndoRedoEnabled(false);
+        doc->clear();
+        shownBlocks_.clear();
+        QTextCursor cursor(doc);
+        for (std::size_t i = 0; i < v.Memo1.Lines.size(); ++i) {
+            if (i > 0) cursor.insertBlock();
+            QTextBlock block = cursor.block();
+            cursor.insertText(QString::fromStdString(v.Memo1.Lines[i]));
+            const int parts = cursor.blockNumber() - block.blockNumber() + 1;
+            for (int part = 0; part < parts; ++part, block = block.next()) {
+                block.setUserState(static_cast<int>(shownBlocks_.size()));
+                shownBlocks_.push_back({block.text(), i, part, parts});
+            }
+        }
+        doc->setUndoRedoEnabled(true);
+        doc->setModified(false);
+        Memo1->setTextCursor(QTextCursor(doc));
         shownHistory_ = v.Memo1.Lines;
     }
 }
@@ -579,17 +603,53 @@ void TForm1::renderTimers(const ViewState& v) {
 void TForm1::readUserEdits(ViewState& v) const {
     v.Edit1.Text = Edit1->text().toStdString();
     v.Edit2.Text = Edit2->text().toStdString();
-    v.ComboBox1.Text = ComboBox1->currentText().toStdString();
-    // The history box is read back only when the pupil changed it since it was last shown.
-    if (!Memo1->document()->isModified()) return;
-    v.Memo1.Lines.clear();
-    const QString history = Memo1->toPlainText();
-    if (!history.isEmpty()) {
-        for (const QString& line : history.split(QLatin1Char('\n')))
-            v.Memo1.Lines.push_back(line.toStdString());
+    const QString chooserText = ComboBox1->currentText();
+    if (chooserText != QString::fromStdString(chooserText_)) chooserText_ = chooserText.toStdString();
+    v.ComboBox1.Text = chooserText_;
+
+    // The history box is read back only when the pupil changed it since it was last shown. Each
+    // block is a logical line however it wraps; the lines the pupil did not touch keep their
+    // bytes, and an edited line is its text as shown, no-break spaces included.
+    QTextDocument* doc = Memo1->document();
+    if (!doc->isModified()) return;
+    std::vector<std::string> lines;
+    std::vector<ShownBlock> blocks;
+    std::vector<bool> used(shownBlocks_.size(), false);
+    const auto untouched = [&](const QTextBlock& first) {
+        const int tag = first.userState();
+        if (tag < 0 || static_cast<std::size_t>(tag) >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
+        const int parts = shownBlocks_[tag].parts;
+        QTextBlock block = first;
+        for (int part = 0; part < parts; ++part, block = block.next()) {
+            const auto k = static_cast<std::size_t>(tag + part);
+            if (!block.isValid() || block.userState() != tag + part || used[k] || block.text() != shownBlocks_[k].text)
+                return 0;
+        }
+        return parts;
+    };
+    if (!doc->isEmpty()) {
+        for (QTextBlock block = doc->begin(); block.isValid();) {
+            const std::size_t line = lines.size();
+            if (const int parts = untouched(block)) {
+                const int tag = block.userState();
+                lines.push_back(shownHistory_[shownBlocks_[tag].line]);
+                for (int part = 0; part < parts; ++part, block = block.next()) {
+                    used[static_cast<std::size_t>(tag + part)] = true;
+                    block.setUserState(static_cast<int>(blocks.size()));
+                    blocks.push_back({block.text(), line, part, parts});
+                }
+            } else {
+                lines.push_back(block.text().toStdString());
+                block.setUserState(static_cast<int>(blocks.size()));
+                blocks.push_back({block.text(), line, 0, 1});
+                block = block.next();
+            }
+        }
     }
-    shownHistory_ = v.Memo1.Lines;
-    Memo1->document()->setModified(false);
+    v.Memo1.Lines = lines;
+    shownHistory_ = std::move(lines);
+    shownBlocks_ = std::move(blocks);
+    doc->setModified(false);
 }
 
 int TForm1::label4Width(const std::string& caption) const {

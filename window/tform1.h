@@ -136,6 +136,21 @@ private:
     QRect shownFrame_;                               // the window geometry as last placed
     std::vector<std::string> shownItems_;            // the chooser's list as last shown
     mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
+    // One per block of the history box, numbered by the block's user state: the text the block
+    // showed, and which part of which line of shownHistory_ it is (a line holding a paragraph
+    // separator shows as several blocks). A line whose blocks still show their texts is handed
+    // back byte for byte, whatever Qt made of its characters (no-break spaces, separators,
+    // bytes that are not UTF-8).
+    struct ShownBlock {
+        QString text;
+        std::size_t line;
+        int part;
+        int parts;
+    };
+    mutable std::vector<ShownBlock> shownBlocks_;
+    // The chooser's text as bytes: as last shown, read, or chosen from the list, so that an entry
+    // whose name is not UTF-8 comes back as the name it lists.
+    mutable std::string chooserText_;
     bool rendering_ = false;
     QWidget* coverUnderPointer_ = nullptr;  // Image3, Image4 or none, at the last pointer event
 };

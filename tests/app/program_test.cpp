@@ -2,6 +2,7 @@
 // a pupil registers, plays, peeks, answers, meets the error box, reaches the end of a period and
 // quits by each path; the player file on disk is what the pupil's progress depends on.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -155,6 +157,8 @@ private slots:
     void aBoxOverARestingPointerCountsNoPeek();
     void hundredTicksEndThePeriodAndSaveTheDatedLine();
     void failedSaveOnQuittingKeepsTheProgramRunning();
+    void listedNameThatIsNotUtf8LoadsItsFile();
+    void savedHistoryKeepsWhatThePupilDidNotTouch();
     void quittingPathsSaveOrNot();
     void cancelInTheErrorBoxEndsTheProgramAtOnce();
     void fullScreenThenNormal();
@@ -412,6 +416,58 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     QVERIFY(s.jeu().stopRequested);
     QCOMPARE(fileBytes(path), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
                                QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+}
+
+// A listed entry, chosen, loads the file it names, whatever the bytes of its name.
+void ProgramTest::listedNameThatIsNotUtf8LoadsItsFile() {
+    Started s;
+    const std::string name = "L\xE9" "a";
+    std::ofstream(s.folder.filePath(QStringLiteral("Eleves/KEMU1/")).toStdString() + name, std::ios::binary)
+        << "*_*\r\n3\r\nTes r\xC3\xA9sultats :\r\nune ligne\r\n";
+    s.registerPupil(QStringLiteral("Zoe"));  // the list is read again
+    auto* chooser = s.child<QComboBox>("ComboBox1");
+    const int index = chooser->findText(QString::fromStdString(name));
+    QVERIFY(index >= 0);
+    chooser->showPopup();
+    QAbstractItemView* list = chooser->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(index, 0)).center());
+    QCOMPARE(s.jeu().state.joueur, name);
+    QCOMPARE(s.jeu().state.niveau, 3);
+    QCOMPARE(s.jeu().view.Memo1.Lines, (std::vector<std::string>{"Tes r\xC3\xA9sultats :", "une ligne"}));
+}
+
+// The history saved at the end of a period is the file's lines byte for byte, whatever Qt shows
+// for them, plus what the pupil added, without the characters that would cut it when read back.
+void ProgramTest::savedHistoryKeepsWhatThePupilDidNotTouch() {
+    Started s;
+    const QByteArray history("Tes r\xC3\xA9sultats\xC2\xA0:\r\n"  // no-break space
+                             "a\xE2\x80\xA8" "b\r\n"                 // line separator
+                             "c\xE2\x80\xA9" "d\r\n"                 // paragraph separator
+                             "L\xE9" "a\r\n");                       // not UTF-8
+    QFile file(s.playerFile("Lou"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("*_*\r\n1\r\n" + history);
+    file.close();
+    QLineEdit* chooser = s.child<QComboBox>("ComboBox1")->lineEdit();
+    chooser->clear();
+    QTest::keyClicks(chooser, QStringLiteral("Lou"));
+    QCOMPARE(s.jeu().view.Memo1.Lines.size(), 4u);
+
+    // the pupil pastes a line holding a Ctrl-Z at the end of the history box
+    auto* memo = s.child<QPlainTextEdit>("Memo1");
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("\ncoll\u00e9\x1A ici"));
+    s.click("BitBtn1");
+    s.key(Qt::Key_Return);
+    s.typeAnswer(QString::number(s.jeu().state.somme));
+    s.key(Qt::Key_Return);
+    s.menu("MenuItem4");
+    const QByteArray result = (today() + QStringLiteral(" -> Niveau 1 : 1 points.")).toUtf8();
+    QCOMPARE(fileBytes(s.playerFile("Lou")),
+             "*_*\r\n1\r\n" + history + "coll\xC3\xA9 ici\r\n" + result + "\r\n");
+    QCOMPARE(s.jeu().view.Memo1.Lines.back(), result.toStdString());
 }
 
 // Menu "Quitter" saves the running period once; "Quitter" on the end screen never saves; a close

@@ -10,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -134,6 +136,8 @@ private slots:
     void renderMirrorsTheRecord();
     void renderLeavesTheHistoryCursorAlone();
     void readUserEditsCopiesWhatThePupilTyped();
+    void historyLinesNotEditedKeepTheirBytes();
+    void titleShowsTheCaptionAsWritten();
     void typingANameReplacesTheChoosersPrompt();
     void timersFollowTheRecord();
     void answerBoxKeysGoThroughTheHook();
@@ -724,6 +728,58 @@ void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
     QTest::keyClick(memo, Qt::Key_Delete);
     s.form.readUserEdits(v);
     QVERIFY(v.Memo1.Lines.empty());
+}
+
+void WindowTest::historyLinesNotEditedKeepTheirBytes() {
+    // Reading the history box back as Qt text turned no-break spaces into blanks, line and
+    // paragraph separators into line breaks and bytes that are not UTF-8 into U+FFFD, so one
+    // edit anywhere changed lines the pupil never touched. An edited line keeps its no-break
+    // spaces too.
+    ShownForm s;
+    const std::vector<std::string> lines = {
+        "Tes r\xC3\xA9sultats\xC2\xA0:",        // no-break space before the colon
+        "a\xE2\x80\xA8" "b",                     // line separator
+        "c\xE2\x80\xA9" "d",                     // paragraph separator: two blocks on show
+        "L\xE9" "a \xFF",                         // not UTF-8
+        "14/12/2025 -> Niveau 1 : 12 points.",   // the line the pupil edits
+        "e\xC2\xA0" "f",
+    };
+    s.view.Memo1.Lines = lines;
+    s.render();
+    auto* memo = s.child<QPlainTextEdit>("Memo1");
+    auto typeAtEndOf = [&](const QString& start, const QString& text) {
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(start)) {
+                QTextCursor cursor(b);
+                cursor.movePosition(QTextCursor::EndOfBlock);
+                memo->setTextCursor(cursor);
+                QTest::keyClicks(memo, text);
+                return;
+            }
+        QFAIL("no such line");
+    };
+    std::vector<std::string> expected = lines;
+    typeAtEndOf(QStringLiteral("14/12"), QStringLiteral(" !"));
+    expected[4] += " !";
+    ViewState v;
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Memo1.Lines, expected);
+
+    typeAtEndOf(QStringLiteral("Tes"), QStringLiteral("x"));  // a second edit, another line
+    expected[0] += "x";
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Memo1.Lines, expected);
+}
+
+void WindowTest::titleShowsTheCaptionAsWritten() {
+    // "[*]" is Qt's place for a modified mark; a player's name may hold it.
+    ShownForm s;
+    for (const char* caption : {" Trouver le résoultat d'une somme. Tu es [*]Lou[*][*] et tu joues au niveau 1.",
+                                "Calquino."}) {
+        s.view.Form1.Caption = caption;
+        s.render();
+        QCOMPARE(s.form.windowHandle()->title(), QString::fromUtf8(caption));
+    }
 }
 
 void WindowTest::typingANameReplacesTheChoosersPrompt() {
