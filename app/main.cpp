@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <exception>
 
+#include "app/launch.h"
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
@@ -36,7 +37,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    Application app(argc, argv);
+    static calquino::ToolkitArguments arguments(argc > 0 ? argv[0] : nullptr);
+    calquino::guardToolkitStart();
+    Application app(arguments.argc, arguments.argv);
+    calquino::toolkitStarted();
+    calquino::setApplicationTitle();
     calquino::setUpToolkit();
     calquino::installQtFrench();
     app.setWindowIcon(calquino::pictureIcon(QStringLiteral("icone")));

@@ -162,6 +162,8 @@ private slots:
     void quittingPathsSaveOrNot();
     void cancelInTheErrorBoxEndsTheProgramAtOnce();
     void fullScreenThenNormal();
+    void withoutADisplayItSaysSoInOneLine_data();
+    void withoutADisplayItSaysSoInOneLine();
     void deferredStyleIconsAreTheStylesOwn();
     void registrationBoxContextMenuIsFrench();
 };
@@ -549,6 +551,38 @@ void ProgramTest::fullScreenThenNormal() {
     s.menu("MenuItem9");
     QCOMPARE(s.form().geometry(), QRect(110, 25, 851, 674));
     QCOMPARE(s.child("GroupBox1")->geometry().topLeft(), QPoint(19, 1));
+}
+
+// Started where no display can be opened, the program says so in one line on standard error and
+// ends with code 1, instead of aborting; Qt's own options on its command line are not read, so
+// "-platform offscreen" does not give it a screen either.
+void ProgramTest::withoutADisplayItSaysSoInOneLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList{};
+    QTest::newRow("Qt's -platform option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+}
+
+void ProgramTest::withoutADisplayItSaysSoInOneLine() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CALQUINO_BINARY), arguments);
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program was still running without a display");
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(err, QStringLiteral("calquino : aucun affichage graphique n'est disponible, le programme ne peut "
+                                 "pas démarrer.\n"));
 }
 
 // The child of cancelInTheErrorBoxEndsTheProgramAtOnce: a period with a point, then "3." and Cancel.

@@ -58,12 +58,12 @@ def is_black(rgb):
 class Run:
     """One start of the program in the working folder, with the window found on screen."""
 
-    def __init__(self, x, processes, binary, folder, log):
+    def __init__(self, x, processes, binary, folder, log, arguments=()):
         self.x = x
         env = dict(x.env, LC_ALL="C", LANG="C", QT_QPA_PLATFORM="xcb",
                    XDG_RUNTIME_DIR=os.path.join(os.path.dirname(folder), "runtime"))
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-        self.proc = processes.start([binary], cwd=folder, env=env, stdout=log, stderr=log)
+        self.proc = processes.start([binary] + list(arguments), cwd=folder, env=env, stdout=log, stderr=log)
         self.window = wait_for(self._main_window, 15, "the window of calquino to be mapped")
         self.wx, self.wy, width, height = x.geometry(self.window)
         if (width, height) != WINDOW_SIZE:
@@ -223,7 +223,10 @@ def first_run(x, processes, binary, folder, log, player_file):
 
 
 def second_run(x, processes, binary, folder, log, player_file, saved):
-    run = Run(x, processes, binary, folder, log)
+    # The program reads no command line: Qt's options for the window's place and size and for a
+    # right-to-left layout change nothing (Run checks the size and the centring, quit_by_menu
+    # finds "Fichier" on the left).
+    run = Run(x, processes, binary, folder, log, ["-qwindowgeometry", "300x200+0+0", "-reverse"])
     if run.title() == CAPTION:
         raise AssertionError("a fresh start already names the player")
     # Open the chooser's list with its arrow and pick its first entry: the player listed.
@@ -265,8 +268,12 @@ def main():
         except XvfbUnavailable as e:
             print("SKIPPED: no X server for the end-to-end test: %s" % e)
             return SKIPPED
+        # The first start is under another name: the application title (the error box's) is
+        # still the program file's own name.
+        link = os.path.join(scratch, "autre-nom.bin")
+        os.symlink(binary, link)
         with open(log_path, "wb") as log:
-            saved = first_run(x, processes, binary, folder, log, player_file)
+            saved = first_run(x, processes, link, folder, log, player_file)
             second_run(x, processes, binary, folder, log, player_file, saved)
         print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
         return 0
