@@ -1,6 +1,6 @@
 // calquino-bilan: the class summary of a player folder, as an HTML page and as a CSV table.
 //
-//   calquino-bilan [--html FILE] [--csv FILE] [--open] [FOLDER]
+//   calquino-bilan [--html FILE] [--csv FILE] [--csv-details FILE] [--open] [FOLDER]
 //
 // Exit codes: 0 the summary was written (also when some player files could not be read: they are
 // listed with their error); 1 the folder cannot be listed (nothing is written) or an output cannot
@@ -38,20 +38,23 @@ constexpr const char* kDefaultFolder = "Eleves/KEMU1";
 constexpr const char* kPageName = "bilan-de-la-classe.html";
 
 const char* const kUsage =
-    "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--open] [DOSSIER]\n"
+    "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
     "\n"
     "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
     "(par défaut Eleves/KEMU1 sous le dossier courant, celui du jeu). Les fiches ne sont\n"
-    "jamais modifiées.\n"
+    "jamais modifiées. Le détail des réponses de chaque élève est lu dans le dossier Details\n"
+    "à côté de DOSSIER (Eleves/Details).\n"
     "\n"
     "  --html FICHIER  écrit la page du bilan (HTML) dans FICHIER ; « - » : la sortie standard\n"
     "  --csv FICHIER   écrit le tableau des résultats (CSV, « ; » entre les champs) dans FICHIER ;\n"
     "                  « - » : la sortie standard\n"
+    "  --csv-details FICHIER  écrit le tableau des réponses (une ligne par réponse jugée) dans\n"
+    "                  FICHIER ; « - » : la sortie standard\n"
     "  --open          écrit la page dans le dossier de cache et l'ouvre dans le navigateur\n"
     "  --help          affiche cette aide\n"
     "  --version       affiche la version\n"
     "\n"
-    "Sans --html, --csv ni --open, la page va sur la sortie standard.\n"
+    "Sans --html, --csv, --csv-details ni --open, la page va sur la sortie standard.\n"
     "\n"
     "Code de sortie : 0 quand le bilan est écrit (aussi quand des fiches sont illisibles : elles\n"
     "sont listées avec leur erreur), 1 quand le dossier ne peut pas être lu ou qu'un fichier ne\n"
@@ -60,6 +63,7 @@ const char* const kUsage =
 struct Options {
     std::vector<std::string> html;  // "-" is standard output
     std::string csv;
+    std::string csvDetails;
     bool open = false;
     std::string folder = kDefaultFolder;
 };
@@ -70,7 +74,7 @@ struct UsageError {
 
 // Returns false when the program is done (--help, --version).
 bool parse(int argc, char** argv, Options& options) {
-    bool folderGiven = false, htmlGiven = false, csvGiven = false, onlyFolder = false;
+    bool folderGiven = false, htmlGiven = false, csvGiven = false, detailsGiven = false, onlyFolder = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -114,6 +118,10 @@ bool parse(int argc, char** argv, Options& options) {
             if (csvGiven) throw UsageError{"--csv est donné deux fois"};
             options.csv = takeValue();
             csvGiven = true;
+        } else if (arg == "--csv-details") {
+            if (detailsGiven) throw UsageError{"--csv-details est donné deux fois"};
+            options.csvDetails = takeValue();
+            detailsGiven = true;
         } else if (arg == "--open") {
             noValue();
             options.open = true;
@@ -121,9 +129,11 @@ bool parse(int argc, char** argv, Options& options) {
             throw UsageError{"option inconnue : " + arg};
         }
     }
-    if (htmlGiven && csvGiven && options.html.front() == "-" && options.csv == "-")
-        throw UsageError{"la page et le tableau ne peuvent pas aller tous deux sur la sortie standard"};
-    if (!htmlGiven && !csvGiven && !options.open) options.html.push_back("-");
+    const int onStandardOutput = (htmlGiven && options.html.front() == "-") + (csvGiven && options.csv == "-") +
+                                 (detailsGiven && options.csvDetails == "-");
+    if (onStandardOutput > 1)
+        throw UsageError{"la page et les tableaux ne peuvent pas aller à plusieurs sur la sortie standard"};
+    if (!htmlGiven && !csvGiven && !detailsGiven && !options.open) options.html.push_back("-");
     return true;
 }
 
@@ -238,6 +248,11 @@ int run(int argc, char** argv) {
         targets.push_back(std::make_unique<Target>(options.csv));
         csvOut = targets.back().get();
     }
+    Target* detailsOut = nullptr;
+    if (!options.csvDetails.empty()) {
+        targets.push_back(std::make_unique<Target>(options.csvDetails));
+        detailsOut = targets.back().get();
+    }
     for (const auto& t : targets)
         if (!t->error().empty()) {
             fail("« " + t->path() + " » ne peut pas être écrit : " + t->error());
@@ -248,11 +263,16 @@ int run(int argc, char** argv) {
     Page page(options.folder, Date{now.year(), now.month(), now.day()});
     std::unique_ptr<ResultTable> table;
     if (csvOut) table = std::make_unique<ResultTable>(*csvOut);
+    std::unique_ptr<DetailTable> details;
+    if (detailsOut) details = std::make_unique<DetailTable>(*detailsOut);
+    const bool withDetails = details || !pageOut.targets.empty();
     for (const auto& name : names) {
-        const Pupil pupil = readPupil(disk, folder, name);
+        const Pupil pupil = readPupil(disk, folder, name, withDetails);
         if (!pupil.fileError.empty()) fail(name + " : " + pupil.fileError);
+        if (!pupil.detailError.empty()) fail(name + " (détail des réponses) : " + pupil.detailError);
         if (!pageOut.targets.empty()) page.add(pupil);
         if (table) table->add(pupil);
+        if (details) details->add(pupil);
     }
     if (!pageOut.targets.empty()) page.write(pageOut);
 

@@ -169,6 +169,107 @@ void progressionCell(std::string& out, const Pupil& pupil) {
     out += "</svg></td>";
 }
 
+// ---- the grid of the 36 sums
+
+const char* stateClass(SumState state) {
+    switch (state) {
+        case SumState::Knows: return "sait";
+        case SumState::Counts: return "compte";
+        case SumState::NotYet: return "pasencore";
+        case SumState::Never: break;
+    }
+    return "jamais";
+}
+
+const char* stateWords(SumState state) {
+    switch (state) {
+        case SumState::Knows: return "sait";
+        case SumState::Counts: return "compte encore";
+        case SumState::NotYet: return "pas encore";
+        case SumState::Never: break;
+    }
+    return "jamais posée";
+}
+
+std::string sumText(int a, int b) {
+    return std::to_string(a) + "+" + std::to_string(b);
+}
+
+std::string stillCountText(int counting, int answered) {
+    return plural(counting, "élève", "élèves") + " sur " + std::to_string(answered) +
+           (counting > 1 ? " regardent encore" : " regarde encore");
+}
+
+// The text alternative of a cell: the sum, what it shows and the counts behind it.
+std::string cellText(int a, int b, const SumCell& cell) {
+    std::string text = sumText(a, b) + " : " + stateWords(cell.state());
+    if (cell.total() > 0)
+        text += " ; " + plural(cell.sansRegard, "juste", "justes") + " sans regarder, " +
+                plural(cell.avecRegards, "juste", "justes") + " en regardant, " + std::to_string(cell.faux) +
+                " faux";
+    return text;
+}
+
+struct GridCell {
+    SumState state;
+    std::string text;     // the text alternative
+    std::string visible;  // text shown in the cell
+    bool outlined;
+};
+
+// A 6 x 6 table: the first term down, the second across; each cell coloured by what it shows,
+// its text alternative both as a tooltip and as text for screen readers.
+void gridTable(std::string& out, const char* cssClass, const char* id, const std::string& label,
+               const std::array<GridCell, 36>& cells) {
+    out += "<table class=\"";
+    out += cssClass;
+    out += "\"";
+    if (id) {
+        out += " id=\"";
+        out += id;
+        out += "\"";
+    }
+    out += " aria-label=\"" + escapeHtml(label) + "\"><tr><th></th>";
+    for (int b = 0; b <= 5; ++b) out += "<th scope=\"col\">+" + std::to_string(b) + "</th>";
+    out += "</tr>";
+    for (int a = 0; a <= 5; ++a) {
+        out += "<tr><th scope=\"row\">" + std::to_string(a) + "</th>";
+        for (int b = 0; b <= 5; ++b) {
+            const GridCell& c = cells[static_cast<std::size_t>(a * 6 + b)];
+            out += "<td class=\"";
+            out += stateClass(c.state);
+            if (c.outlined) out += " bande";
+            out += "\" title=\"" + escapeHtml(c.text) + "\">";
+            out += c.visible;
+            out += "<span class=\"va\">" + escapeHtml(c.text) + "</span></td>";
+        }
+        out += "</tr>";
+    }
+    out += "</table>";
+}
+
+void sumsCell(std::string& out, const Pupil& pupil) {
+    if (!pupil.detailError.empty()) {
+        out += "<td class=\"erreur\">" + escapeHtml(pupil.detailError) + "</td>";
+        return;
+    }
+    if (pupil.details.empty()) {
+        out += "<td class=\"sansdetail\">pas encore de détail</td>";
+        return;
+    }
+    const std::array<bool, 36> band = levelBand(pupil.level.value_or(0));
+    std::array<GridCell, 36> cells;
+    for (int a = 0; a <= 5; ++a)
+        for (int b = 0; b <= 5; ++b) {
+            const std::size_t i = static_cast<std::size_t>(a * 6 + b);
+            cells[i] = {pupil.sums.cells[i].state(), cellText(a, b, pupil.sums.cells[i]), "", band[i]};
+            if (band[i]) cells[i].text += " ; au niveau actuel";
+        }
+    out += "<td class=\"sommes\">";
+    gridTable(out, "grille", nullptr, "Sommes de " + pupil.name, cells);
+    out += "</td>";
+}
+
 struct Column {
     const char* header;
     void (*cell)(std::string& out, const Pupil& pupil);
@@ -182,6 +283,7 @@ const Column kColumns[] = {
     {"Derniers points", lastPointsCell},
     {"Meilleurs points", bestPointsCell},
     {"Progression", progressionCell},
+    {"Sommes", sumsCell},
 };
 
 const char* const kStyle = R"(
@@ -211,6 +313,25 @@ td.erreur { color: #a00; font-size: .85em; }
 .courbe .changement { stroke: #777; stroke-width: 1; }
 .courbe .seuil { stroke: #2a8a2a; stroke-width: .8; stroke-dasharray: 2 2; }
 .legende { font-size: .85em; color: #555; max-width: 60em; }
+.grille { border-collapse: separate; border-spacing: 1px; }
+.grille th, .grille td { border: 0; padding: 0; }
+.grille th { font-size: 7px; font-weight: normal; color: #666; text-align: center; }
+.grille td { width: 14px; height: 14px; min-width: 14px; }
+.grille td.bande { box-shadow: inset 0 0 0 1.5px #1d2f6f; }
+.grande th { font-size: 11px; padding: 0 .2em; }
+.grande td { width: 30px; height: 30px; text-align: center; font-size: 12px; font-weight: bold; }
+.sait { background: #2e9e4f; }
+.compte { background: #f6c342; }
+.pasencore { background: #d9534f; }
+.jamais { background: #e9e9e9; }
+td.sansdetail { color: #777; font-size: .85em; }
+.va { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
+.classe-sommes { margin-bottom: 1.2em; }
+.classe-sommes h2 { font-size: 1.2em; margin: 0 0 .4em; }
+.classe-sommes .corps { display: flex; flex-wrap: wrap; gap: 2em; align-items: flex-start; }
+.classe-sommes ol { margin: 0; padding-left: 2em; columns: 2; column-gap: 2.5em; }
+.classe-sommes p { margin: 0 0 .5em; }
+.couleurs span { display: inline-block; width: .9em; height: .9em; vertical-align: middle; margin: 0 .2em 0 .6em; }
 @media print {
   @page { size: A4; margin: 12mm; }
   body { margin: 0; font-size: 10pt; }
@@ -317,6 +438,21 @@ void Page::add(const Pupil& pupil) {
         if (day >= monday && day < monday + 7) ++thisWeek_;
     }
 
+    if (!pupil.details.empty()) {
+        ++withDetails_;
+        for (std::size_t i = 0; i < 36; ++i) {
+            const SumCell& cell = pupil.sums.cells[i];
+            classSums_.cells[i] += cell;
+            if (cell.total() > 0) ++answered_[i];
+            switch (cell.state()) {
+                case SumState::Knows: ++knowing_[i]; break;
+                case SumState::Counts: ++counting_[i]; break;
+                case SumState::NotYet: ++notYet_[i]; break;
+                case SumState::Never: break;
+            }
+        }
+    }
+
     std::string row = "<tr>";
     for (const Column& column : kColumns) column.cell(row, pupil);
     row += "</tr>\n";
@@ -367,6 +503,8 @@ void Page::write(Output& out) {
     head += "<figcaption>Élèves par niveau (le niveau 8 compte aussi ceux qui l'ont réussi)</figcaption>\n"
             "</figure>\n</section>\n";
 
+    head += classSums();
+
     head += "<table id=\"eleves\">\n<thead><tr>";
     for (const Column& column : kColumns) {
         head += "<th scope=\"col\">";
@@ -387,7 +525,72 @@ void Page::write(Output& out) {
 
     out.write("</tbody>\n</table>\n<p class=\"legende\">Progression : les points de chaque séance, dans "
               "l'ordre ; le fond change de teinte à chaque changement de niveau, dont le numéro est en haut ; "
-              "le pointillé vert marque 10 points, qui font passer au niveau suivant.</p>\n</body>\n</html>\n");
+              "le pointillé vert marque 10 points, qui font passer au niveau suivant.</p>\n" +
+              legend() + "</body>\n</html>\n");
+}
+
+std::string Page::legend() {
+    return "<p class=\"legende couleurs\">Sommes : une case par somme, le premier terme en ligne, le second en "
+           "colonne, d'après les " +
+           std::to_string(kLastAnswers) +
+           " dernières réponses à chaque somme ; la couleur dit ce qui revient le plus souvent "
+           "(à égalité, le moins bon) :<span class=\"sait\"></span>sait (juste sans regarder les "
+           "cartes)<span class=\"compte\"></span>compte encore (juste en regardant les cartes)<span "
+           "class=\"pasencore\"></span>pas encore (faux)<span class=\"jamais\"></span>jamais posée. Le cadre entoure les sommes du niveau actuel de l'élève. Chaque case dit ses "
+           "nombres au survol.</p>\n";
+}
+
+std::string Page::classSums() {
+    std::string out = "<section class=\"classe-sommes\">\n<h2>Les sommes de la classe</h2>\n";
+    if (withDetails_ == 0) {
+        out += "<p id=\"sommes-classe\">pas encore de détail</p>\n</section>\n";
+        return out;
+    }
+    out += "<p>" + plural(withDetails_, "élève a", "élèves ont") + " un détail des réponses ; la grille les " +
+           "résume : la couleur d'une case est ce que montrent le plus d'élèves, son nombre celui des élèves qui "
+           "regardent encore les cartes pour cette somme.</p>\n<div class=\"corps\">\n";
+
+    std::array<GridCell, 36> cells;
+    std::vector<std::size_t> order;
+    for (int a = 0; a <= 5; ++a)
+        for (int b = 0; b <= 5; ++b) {
+            const std::size_t i = static_cast<std::size_t>(a * 6 + b);
+            // The colour is what most pupils show, as each pupil's own grid would (a tie goes to
+            // the weaker); the text adds up every pupil's answers.
+            SumCell pupils;
+            pupils.sansRegard = knowing_[i];
+            pupils.avecRegards = counting_[i];
+            pupils.faux = notYet_[i];
+            std::string text = sumText(a, b) + " : " + stateWords(pupils.state());
+            const SumCell& sums = classSums_.cells[i];
+            if (answered_[i] > 0)
+                text += " ; " + stillCountText(counting_[i], answered_[i]) + " ; " +
+                        plural(sums.sansRegard, "réponse juste", "réponses justes") + " sans regarder, " +
+                        plural(sums.avecRegards, "réponse juste", "réponses justes") + " en regardant, " +
+                        plural(sums.faux, "réponse fausse", "réponses fausses");
+            cells[i] = {pupils.state(), text, counting_[i] > 0 ? std::to_string(counting_[i]) : std::string(), false};
+            if (counting_[i] > 0) order.push_back(i);
+        }
+    gridTable(out, "grille grande", "sommes-classe", "Sommes de la classe", cells);
+
+    // Most pupils still counting first; for as many, the larger share of those asked first.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        if (counting_[x] != counting_[y]) return counting_[x] > counting_[y];
+        return static_cast<long long>(counting_[x]) * answered_[y] > static_cast<long long>(counting_[y]) * answered_[x];
+    });
+    out += "\n<div>\n<h3>Les sommes que des élèves comptent encore sur les cartes</h3>\n";
+    if (order.empty()) {
+        out += "<p id=\"regardent-encore\">Aucune : chaque somme posée se fait surtout sans regarder.</p>\n";
+    } else {
+        out += "<ol id=\"regardent-encore\">\n";
+        for (std::size_t i : order) {
+            const int a = static_cast<int>(i / 6), b = static_cast<int>(i % 6);
+            out += "<li>" + sumText(a, b) + " : " + stillCountText(counting_[i], answered_[i]) + "</li>\n";
+        }
+        out += "</ol>\n";
+    }
+    out += "</div>\n</div>\n</section>\n";
+    return out;
 }
 
 }  // namespace calquino::bilan

@@ -39,6 +39,8 @@ public:
 
 private:
     void spool(const std::string& row);
+    std::string classSums();
+    static std::string legend();
 
     std::string folder_;
     Date today_;
@@ -47,6 +49,12 @@ private:
     int thisMonth_ = 0;
     std::array<int, 8> atLevel_{};  // levels 1..8; the last also counts levels above 8
     int withoutLevel_ = 0;
+    int withDetails_ = 0;             // pupils with at least one answer in their detail file
+    SumGrid classSums_;               // every pupil's grid added up
+    std::array<int, 36> answered_{};  // pupils who answered each sum
+    std::array<int, 36> knowing_{};   // pupils who know each sum
+    std::array<int, 36> counting_{};  // pupils who still count each sum on the dots
+    std::array<int, 36> notYet_{};    // pupils who do not know each sum yet
     std::FILE* spool_ = nullptr;  // the rows; null when no spool file could be made
     std::size_t spooled_ = 0;     // bytes of rows in the spool file
     std::string rows_;            // the rows when there is no spool file

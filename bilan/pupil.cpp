@@ -1,5 +1,6 @@
 #include "bilan/pupil.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include "game/errors.h"
@@ -90,9 +91,29 @@ std::optional<Result> parseResult(const std::string& line) {
     }
 }
 
-Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name) {
+namespace {
+
+void readDetails(Disk& disk, const std::string& folder, Pupil& pupil) {
+    const std::string path = detailPath(folder, pupil.name);
+    FileInfo info;
+    if (const int err = disk.stat(path, info)) {
+        if (err != ENOENT && err != ENOTDIR) pupil.detailError = ioErrorText(err);
+        return;  // otherwise: no detail file yet
+    }
+    try {
+        pupil.details = readDetailLines(readWholeFile(disk, path));
+        pupil.sums = sumGrid(pupil.details);
+    } catch (const Error& e) {
+        pupil.detailError = e.message();
+    }
+}
+
+}  // namespace
+
+Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, bool withDetails) {
     Pupil pupil;
     pupil.name = name;
+    if (withDetails) readDetails(disk, folder, pupil);
     PlayerFileLines lines;
     try {
         lines = readPlayerFile(readWholeFile(disk, folder + name));

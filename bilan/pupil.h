@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bilan/sums.h"
+#include "records/details.h"
+
 namespace calquino {
 
 class Disk;
@@ -52,12 +55,20 @@ struct Pupil {
     std::vector<Result> results;    // in the file's line order
     std::vector<std::string> notes; // every other history line but the title and empty lines
 
+    // The detail file beside the player folder (read only when asked for): every answer line in
+    // the file's order. No file, or a file without answers, leaves it empty; a file that cannot
+    // be read leaves it empty with the I/O error in detailError.
+    std::vector<DetailLine> details;
+    std::string detailError;
+    SumGrid sums;  // the last answers to each sum, from details
+
     bool hasLevel(int from, int to) const { return level && *level >= from && *level <= to; }
 };
 
-// Reads folder + name (folder ends with a separator). Never throws for a file that cannot be
-// read or holds anything unexpected: the error is kept in the record.
-Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name);
+// Reads folder + name (folder ends with a separator), and with withDetails the pupil's detail
+// file too. Never throws for a file that cannot be read or holds anything unexpected: the error
+// is kept in the record.
+Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, bool withDetails = false);
 
 }  // namespace bilan
 }  // namespace calquino

@@ -2,10 +2,10 @@
 
 namespace calquino::bilan {
 
-namespace {
-
-std::string field(std::string_view text) {
+std::string csvText(std::string_view text) {
     std::string value = validUtf8(text);
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(value.begin(), '\'');
     if (value.find_first_of(";\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";
     for (char c : value) {
@@ -15,6 +15,8 @@ std::string field(std::string_view text) {
     quoted += '"';
     return quoted;
 }
+
+namespace {
 
 // yyyy-mm-dd; a result's date always has a four-digit year.
 void appendIsoDate(std::string& out, const Date& date) {
@@ -38,7 +40,7 @@ ResultTable::ResultTable(Output& out) : out_(out) {
 
 void ResultTable::add(const Pupil& pupil) {
     if (pupil.results.empty()) return;
-    const std::string name = field(pupil.name);
+    const std::string name = csvText(pupil.name);
     std::string lines;
     for (const Result& result : pupil.results) {
         lines += name;
@@ -48,6 +50,30 @@ void ResultTable::add(const Pupil& pupil) {
         lines += std::to_string(result.level);
         lines += ';';
         lines += std::to_string(result.points);
+        lines += "\r\n";
+    }
+    out_.write(lines);
+}
+
+DetailTable::DetailTable(Output& out) : out_(out) {
+    out_.write("eleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n");
+}
+
+void DetailTable::add(const Pupil& pupil) {
+    if (pupil.details.empty()) return;
+    const std::string name = csvText(pupil.name);
+    std::string lines;
+    for (const DetailLine& line : pupil.details) {
+        std::string date = line.date;
+        date[10] = ' ';  // the reader made sure it is yyyy-mm-ddThh:mm:ss
+        lines += name;
+        for (const std::string& field :
+             {date, std::to_string(line.niveau), std::to_string(line.a), std::to_string(line.b), csvText(line.reponse),
+              std::string(line.juste ? "1" : "0"), std::to_string(line.regards),
+              std::to_string(line.dixiemes / 10) + "," + std::to_string(line.dixiemes % 10)}) {
+            lines += ';';
+            lines += field;
+        }
         lines += "\r\n";
     }
     out_.write(lines);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes docs/bilan.png: the class summary of a made-up class of 18 pupils, six weeks of play up to
-today, written by calquino-bilan and photographed by headless Chromium.
+today (the player files and the detail files of every answer), written by calquino-bilan and
+photographed by headless Chromium.
 
     tools/bilan-screenshot.py [BUILD_DIR] [OUTPUT_PNG]"""
 
@@ -20,18 +21,60 @@ PUPILS = ["Adam", "Ambre", "Chloé", "Élodie", "Émile", "Gabriel", "Inès", "J
           "Lou", "Maël", "Nour", "Raphaël", "Rose", "Théo", "Zoé"]
 
 
+# The problem table and the band of indices each level draws from.
+PAIRS = [(0, 0), (1, 0), (1, 1), (0, 1), (2, 0), (0, 2), (2, 1), (1, 2), (2, 2), (3, 0), (0, 3), (3, 1), (1, 3), (3, 2),
+         (2, 3), (4, 0), (0, 4), (4, 1), (1, 4), (5, 0), (0, 5), (3, 3), (4, 2), (2, 4), (5, 1), (1, 5), (4, 3), (3, 4),
+         (5, 2), (2, 5), (4, 4), (5, 3), (3, 5), (5, 4), (4, 5), (5, 5)]
+BANDS = [(1, 8), (4, 12), (7, 20), (10, 25), (12, 29), (16, 32), (20, 35), (4, 35)]
+
+
+def play_period(rng, level, known, learning, start):
+    """One play period of 100 seconds at a level: the detail lines and the points. known[index] is
+    how well the pupil knows a sum (0 to 1); it grows with every answer."""
+    lines, points, clock, recent = [], 0, 1.0, []
+    first, last = BANDS[level - 1]
+    while True:
+        index = rng.choice([i for i in range(first, last) if i not in recent[-4:]])
+        recent.append(index)
+        a, b = PAIRS[index]
+        if rng.random() < known[index]:
+            peeks, right = (0 if rng.random() < 0.9 else 1), rng.random() < 0.97
+            seconds = rng.uniform(1.2, 3.5)
+        elif rng.random() < 0.75:  # counts the dots under the covers
+            peeks, right = rng.choice([1, 2, 2, 3, 4]), rng.random() < 0.85
+            seconds = rng.uniform(5.0, 12.0)
+        else:
+            peeks, right = 0, rng.random() < 0.3
+            seconds = rng.uniform(1.5, 6.0)
+        if clock + seconds > 100:
+            return lines, points
+        clock += seconds
+        typed = a + b if right else max(0, a + b + rng.choice([-2, -1, 1, 1, 2]))
+        when = start + datetime.timedelta(seconds=clock)
+        lines.append("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\n" % (when.strftime("%Y-%m-%dT%H:%M:%S"), level, a, b, typed,
+                                                           right, peeks, seconds))
+        if right and peeks < 3:
+            points += 1
+        known[index] += learning * (1 - known[index]) * (1.5 if peeks == 0 else 1)
+        clock += 0.7 if right else 2.8
+
+
 def history(rng, today, skill):
-    """Results from six weeks ago to today: two or three play periods a week."""
-    level, lines = 1, ["Tes résultats :"]
+    """Play periods from six weeks ago to today, two or three a week: the history lines and the
+    detail lines."""
+    level, lines, details = 1, ["Tes résultats :"], ["date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"]
+    known = [min(0.9, skill["start"] * (2.0 if a + b <= 3 else 1.0)) for a, b in PAIRS]
     day = today - datetime.timedelta(days=42)
     while day <= today:
         if day.weekday() < 5 and rng.random() < skill["often"]:
-            points = max(0, min(16, round(rng.gauss(skill["base"] + level * 0.6, 2.2))))
+            start = datetime.datetime.combine(day, datetime.time(9, 0)) + datetime.timedelta(minutes=rng.randrange(360))
+            answers, points = play_period(rng, level, known, skill["learning"], start)
+            details += answers
             lines.append("%s -> Niveau %d : %d points." % (day.strftime("%d/%m/%Y"), level, points))
             if points >= 10 and level < 8:
                 level += 1
         day += datetime.timedelta(days=1)
-    return level, lines
+    return level, lines, details
 
 
 def main():
@@ -44,11 +87,17 @@ def main():
     try:
         folder = os.path.join(scratch, "Eleves", "KEMU1")
         os.makedirs(folder)
+        details_folder = os.path.join(scratch, "Eleves", "Details")
+        os.makedirs(details_folder)
         for name in PUPILS:
-            skill = {"often": rng.uniform(0.25, 0.7), "base": rng.uniform(3.5, 7.5)}
-            level, lines = history(rng, today, skill)
+            skill = {"often": rng.uniform(0.25, 0.7), "start": rng.uniform(0.02, 0.2),
+                     "learning": rng.uniform(0.03, 0.10)}
+            level, lines, details = history(rng, today, skill)
             if name == "Nour":  # registered today, not played yet
                 level, lines = 1, ["Tes résultats :"]
+            else:
+                with open(os.path.join(details_folder, name + ".tsv"), "w", encoding="utf-8", newline="") as f:
+                    f.write("".join(details))
             if name == "Jules":
                 lines.insert(len(lines) // 2, "Compte encore sur ses doigts pour 4+5.")
             with open(os.path.join(folder, name), "w", encoding="utf-8", newline="") as f:
@@ -57,7 +106,7 @@ def main():
         subprocess.run([bilan, "--html", page], cwd=scratch, check=True)
         profile = os.path.join(scratch, "profile")
         subprocess.run([chromium()] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--hide-scrollbars",
-                                                       "--window-size=1100,1200", "--screenshot=" + output,
+                                                       "--window-size=1280,1400", "--screenshot=" + output,
                                                        "file://" + page],
                        check=True, capture_output=True, timeout=120)
         print(output)

@@ -17,7 +17,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_dom  # noqa: E402
 
 BILAN = None
-HEADER = ["Élève", "Niveau", "Séances", "Dernière séance", "Derniers points", "Meilleurs points", "Progression"]
+HEADER = ["Élève", "Niveau", "Séances", "Dernière séance", "Derniers points", "Meilleurs points", "Progression",
+          "Sommes"]
+DETAIL_HEADER = "date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"
+# The problem table, and the band of indices of each level.
+PAIRS = [(0, 0), (1, 0), (1, 1), (0, 1), (2, 0), (0, 2), (2, 1), (1, 2), (2, 2), (3, 0), (0, 3), (3, 1), (1, 3), (3, 2),
+         (2, 3), (4, 0), (0, 4), (4, 1), (1, 4), (5, 0), (0, 5), (3, 3), (4, 2), (2, 4), (5, 1), (1, 5), (4, 3), (3, 4),
+         (5, 2), (2, 5), (4, 4), (5, 3), (3, 5), (5, 4), (4, 5), (5, 5)]
+BANDS = {1: (1, 8), 2: (4, 12), 3: (7, 20), 4: (10, 25), 5: (12, 29), 6: (16, 32), 7: (20, 35), 8: (4, 35)}
 
 
 def result(date, level, points):
@@ -27,6 +34,29 @@ def result(date, level, points):
 def player_file(level, history, ending="\r\n"):
     lines = ["*_*", str(level)] + list(history)
     return "".join(line + ending for line in lines).encode()
+
+
+def answer(a, b, right, peeks=0, typed=None, level=3, date="2026-01-05T09:14:03", tenths=42):
+    """One line of a detail file."""
+    if typed is None:
+        typed = str(a + b if right else a + b + 1)
+    return "%s\t%s\t%d\t%d\t%s\t%d\t%d\t%d.%d\n" % (date, level, a, b, typed, 1 if right else 0, peeks,
+                                                       tenths // 10, tenths % 10)
+
+
+def sums_grid(cell):
+    """The pupil's grid in the "Sommes" cell: {(a, b): (classes, tooltip, text alternative)}."""
+    table = next(cell.iter("table"))
+    return grid_cells(table)
+
+
+def grid_cells(table):
+    out = {}
+    for a, tr in enumerate(list(table.iter("tr"))[1:]):
+        for b, td in enumerate(td for td in tr.children if not isinstance(td, str) and td.tag == "td"):
+            span = next(e for e in td.iter("span") if e.attrs.get("class") == "va")
+            out[(a, b)] = (set(td.attrs.get("class", "").split()), td.attrs.get("title"), span.text())
+    return out
 
 
 class Folder:
@@ -41,6 +71,13 @@ class Folder:
     def add(self, name, data):
         with open(os.path.join(self.path.encode(), name.encode() if isinstance(name, str) else name), "wb") as f:
             f.write(data)
+
+    def add_details(self, name, lines, header=True):
+        """The pupil's detail file, beside the player folder."""
+        folder = os.path.join(self.base, "Eleves", "Details")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + ".tsv"), "wb") as f:
+            f.write(((DETAIL_HEADER if header else "") + "".join(lines)).encode())
 
     def snapshot(self):
         out = {}
@@ -222,6 +259,153 @@ class TableTest(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout), (0, b""))
         self.assertEqual(read(table), expected)
         self.assertEqual(rows_by_name(read(page, False))[2], ['Ana; "la grande"', "Élodie", "Lou", "Sans"])
+
+
+class DetailsTest(unittest.TestCase):
+    """The grid of the 36 sums from the detail files, for each pupil and for the class."""
+
+    def test_pupil_grid_counts_the_last_twenty_answers_of_each_sum(self):
+        folder = Folder(self)
+        folder.add("Lou", player_file(3, ["Tes résultats :"]))
+        lines = [answer(4, 5, False)] * 5 + [answer(4, 5, True)] * 20            # only the last 20 count
+        lines += [answer(2, 3, True)] * 2 + [answer(2, 3, True, 3)] * 3 + [answer(2, 3, False, 1)]
+        lines += [answer(1, 2, False)] * 2 + [answer(1, 2, True, 1)] * 2         # a tie: the weaker
+        lines += [answer(3, 1, True, 2), answer(3, 1, True)]
+        lines += [answer(2, 3, True, 1)] * 25 + [answer(2, 3, False)] * 10        # 2+3 again: 10 of 20 wrong
+        torn = answer(5, 5, True)[:-1]                                             # a torn last line
+        folder.add_details("Lou", lines + ["pas une ligne\n", torn], header=False)
+        _, rows, _ = rows_by_name(page_of(self, folder))
+        grid = sums_grid(rows["Lou"][1][7])
+        self.assertEqual(len(grid), 36)
+        expected = {
+            (4, 5): ("sait", "4+5 : sait ; 20 justes sans regarder, 0 juste en regardant, 0 faux"),
+            (2, 3): ("pasencore", "2+3 : pas encore ; 0 juste sans regarder, 10 justes en regardant, 10 faux"),
+            (1, 2): ("pasencore", "1+2 : pas encore ; 0 juste sans regarder, 2 justes en regardant, 2 faux"),
+            (3, 1): ("compte", "3+1 : compte encore ; 1 juste sans regarder, 1 juste en regardant, 0 faux"),
+            (5, 5): ("jamais", "5+5 : jamais posée"),
+            (0, 0): ("jamais", "0+0 : jamais posée"),
+        }
+        first, last = BANDS[3]
+        band = set(PAIRS[first:last])
+        for (a, b), (state, text) in expected.items():
+            with self.subTest(sum=(a, b)):
+                classes, title, alternative = grid[(a, b)]
+                if (a, b) in band:
+                    text += " ; au niveau actuel"
+                self.assertEqual((classes - {"bande"}, title, alternative), ({state}, text, text))
+        self.assertEqual({ab for ab, (classes, _, _) in grid.items() if "bande" in classes}, band)
+        self.assertEqual({ab for ab, (classes, _, _) in grid.items() if "jamais" not in classes},
+                         {(4, 5), (2, 3), (1, 2), (3, 1)})
+
+    def test_level_band_outlined_for_every_level(self):
+        folder = Folder(self)
+        for level in list(range(1, 9)) + [9, 0]:
+            folder.add("L%d" % level, player_file(level, []))
+            folder.add_details("L%d" % level, [answer(1, 1, True)])
+        _, rows, _ = rows_by_name(page_of(self, folder))
+        for level in list(range(1, 9)) + [9, 0]:
+            with self.subTest(level=level):
+                first, last = BANDS.get(min(level, 8), (0, 0))
+                grid = sums_grid(rows["L%d" % level][1][7])
+                self.assertEqual({ab for ab, (classes, _, _) in grid.items() if "bande" in classes},
+                                 set(PAIRS[first:last]))
+
+    def test_pupils_without_details_and_unreadable_details(self):
+        folder = Folder(self)
+        for name in ["Adam", "Lou", "Zoé", "Élodie"]:
+            folder.add(name, player_file(1, []))
+        folder.add_details("Lou", [])  # the header only
+        folder.add_details("Élodie", [answer(1, 1, True)[:-1]])  # one torn line
+        os.mkdir(os.path.join(folder.base, "Eleves", "Details", "Zoé.tsv"))
+        done = run([folder.path])
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stderr.decode(), "calquino-bilan : Zoé (détail des réponses) : Access denied\n")
+        html_text = done.stdout.decode()
+        _, rows, _ = rows_by_name(html_text)
+        for name in ["Adam", "Lou", "Élodie"]:
+            self.assertEqual(rows[name][0][7], "pas encore de détail")
+            self.assertEqual(list(rows[name][1][7].iter("table")), [])
+        self.assertEqual(rows["Zoé"][0][7], "Access denied")
+        self.assertEqual(page_dom.parse(html_text).find_id("sommes-classe").text(), "pas encore de détail")
+
+    def test_class_grid_and_the_sums_most_pupils_still_count(self):
+        folder = Folder(self)
+        counts = {  # pupil: lines
+            "A": [answer(4, 5, True, 1), answer(3, 4, True, 2), answer(2, 2, True), answer(1, 1, False)] +
+                 [answer(4, 4, True)] * 20,
+            "B": [answer(4, 5, True, 1), answer(3, 4, True, 1), answer(2, 2, True, 1), answer(4, 4, True, 1)],
+            "C": [answer(4, 5, True, 3), answer(3, 4, True), answer(4, 4, True, 2)],
+            "D": [answer(4, 5, False), answer(0, 5, True, 1)],
+        }
+        for name, lines in counts.items():
+            folder.add(name, player_file(5, []))
+            folder.add_details(name, lines)
+        folder.add("E", player_file(5, []))  # no detail file: not counted
+        root = page_dom.parse(page_of(self, folder))
+        listed = [li.text() for li in root.find_id("regardent-encore").iter("li")]
+        self.assertEqual(listed, [
+            "4+5 : 3 élèves sur 4 regardent encore",
+            "3+4 : 2 élèves sur 3 regardent encore",
+            "4+4 : 2 élèves sur 3 regardent encore",
+            "0+5 : 1 élève sur 1 regarde encore",   # the larger share first
+            "2+2 : 1 élève sur 2 regarde encore",
+        ])
+        table = root.find_id("sommes-classe")
+        grid = grid_cells(table)
+        self.assertEqual(grid[(4, 5)][2], "4+5 : compte encore ; 3 élèves sur 4 regardent encore ; 0 réponse juste "
+                                          "sans regarder, 3 réponses justes en regardant, 1 réponse fausse")
+        self.assertEqual(grid[(1, 1)][2], "1+1 : pas encore ; 0 élève sur 1 regarde encore ; 0 réponse juste sans "
+                                          "regarder, 0 réponse juste en regardant, 1 réponse fausse")
+        self.assertEqual(grid[(5, 5)][2], "5+5 : jamais posée")
+        # The colour is what most pupils show, however many answers each gave (a tie: the weaker).
+        self.assertEqual({ab: classes for ab, (classes, _, _) in grid.items() if "jamais" not in classes},
+                         {(4, 5): {"compte"}, (3, 4): {"compte"}, (4, 4): {"compte"}, (2, 2): {"compte"},
+                          (0, 5): {"compte"}, (1, 1): {"pasencore"}})
+        shown = {ab: td for ab, td in zip(grid, (td for tr in list(table.iter("tr"))[1:]
+                                                 for td in tr.children if not isinstance(td, str) and td.tag == "td"))}
+        self.assertEqual(shown[(4, 5)].text(skip_class="va"), "3")
+        self.assertEqual(shown[(1, 1)].text(skip_class="va"), "")
+
+    def test_csv_of_the_answers(self):
+        folder = Folder(self)
+        folder.add("Lou", player_file(2, []))
+        folder.add("=1+1", player_file(1, []))
+        folder.add("-Zoé; la grande", player_file(1, []))
+        folder.add("Sans", player_file(1, []))
+        folder.add_details("Lou", [answer(4, 5, True, 0, "09", level=2, date="2026-01-05T09:14:03", tenths=47),
+                                   answer(2, 3, False, 3, "-6", level=2, date="2026-01-05T09:14:09", tenths=121)])
+        folder.add_details("=1+1", [answer(1, 1, True, 1, "+2", level=1, date="2026-01-06T10:00:00", tenths=5)])
+        folder.add_details("-Zoé; la grande", [answer(0, 1, False, 0, "@", level=1, date="2026-01-07T11:00:00",
+                                                      tenths=0)])
+        expected = ("eleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n"
+                    "\"'-Zoé; la grande\";2026-01-07 11:00:00;1;0;1;'@;0;0;0,0\r\n"
+                    "'=1+1;2026-01-06 10:00:00;1;1;1;'+2;1;1;0,5\r\n"
+                    "Lou;2026-01-05 09:14:03;2;4;5;09;1;0;4,7\r\n"
+                    "Lou;2026-01-05 09:14:09;2;2;3;'-6;0;3;12,1\r\n").encode()
+        done = run(["--csv-details", "-", folder.path])
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
+        done = run(["--csv", "-", "--csv-details", "-", folder.path])
+        self.assertEqual(done.returncode, 2)
+
+
+class FormulaGuardTest(unittest.TestCase):
+    def test_text_that_a_spreadsheet_would_compute_stays_text(self):
+        folder = Folder(self)
+        names = {  # file name: field in both tables
+            '=HYPERLINK("x";"y")': '"\'=HYPERLINK(""x"";""y"")"',
+            "+33 Léa": "'+33 Léa", "-Lou": "'-Lou", "@Zoé": "'@Zoé", "\tTab": "'\tTab", "\rCr": "\"'\rCr\"",
+            "Ana-Lou": "Ana-Lou", "Émile=": "Émile=",
+        }
+        for name in names:
+            folder.add(name, player_file(1, [result("01/12/2025", 1, 3)]))
+            folder.add_details(name, [answer(1, 1, True, typed="2", level=1, date="2026-01-05T09:14:03")])
+        table = run(["--csv", "-", folder.path])
+        details = run(["--csv-details", "-", folder.path])
+        self.assertEqual((table.returncode, details.returncode), (0, 0))
+        self.assertEqual(sorted(table.stdout.decode().split("\r\n")[1:-1]),
+                         sorted(field + ";2025-12-01;1;3" for field in names.values()))
+        self.assertEqual(sorted(details.stdout.decode().split("\r\n")[1:-1]),
+                         sorted(field + ";2026-01-05 09:14:03;1;1;1;2;1;0;4,2" for field in names.values()))
 
 
 class CommandTest(unittest.TestCase):

@@ -14,7 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bilan_test  # noqa: E402
 import page_dom  # noqa: E402
-from bilan_test import Folder, player_file, result  # noqa: E402
+from bilan_test import Folder, answer, player_file, result, sums_grid  # noqa: E402
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync"]
@@ -50,6 +50,7 @@ class BrowserTest(unittest.TestCase):
         folder.add("Élodie", player_file(1, [result("2025-12-01", 1, 4)]))
         folder.add("adam", player_file("deux", []))
         folder.add("<img src=x onerror=alert(1)>", player_file(1, []))
+        folder.add_details("Lou", [answer(4, 5, True, 2), answer(4, 5, True, 1), answer(4, 5, False)])
         page = os.path.join(folder.base, "bilan.html")
         done = bilan_test.run(["--html", page, folder.path])
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -65,6 +66,13 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual([li.text() for li in rows["Lou"][1][0].iter("li")], ["Bravo !"])
         self.assertEqual(next(next(rows["Lou"][1][6].iter("svg")).iter("title")).text(),
                          "3 séances, de 6 à 12 points, niveaux 1, 2, 3")
+        grid = sums_grid(rows["Lou"][1][7])
+        self.assertEqual(grid[(4, 5)], ({"compte"}, "4+5 : compte encore ; 0 juste sans regarder, 2 justes en "
+                                        "regardant, 1 faux", "4+5 : compte encore ; 0 juste sans regarder, 2 justes "
+                                        "en regardant, 1 faux"))
+        self.assertEqual(rows["Élodie"][0][7], "pas encore de détail")
+        self.assertEqual([li.text() for li in root.find_id("regardent-encore").iter("li")],
+                         ["4+5 : 1 élève sur 1 regarde encore"])
         self.assertEqual([e.tag for e in root.iter() if e.tag in ("img", "script")], [])
         self.assertEqual(root.find_id("nombre-eleves").text(), "4")
 

@@ -66,13 +66,19 @@ def parse(html_text):
     return builder.root
 
 
+def _table_of(element):
+    while element is not None and element.tag != "table":
+        element = element.parent
+    return element
+
+
 def table_rows(root, ident="eleves"):
     """The header texts and, per body row, the cells' texts (the notes under a name left out)
     and the cell elements."""
     table = root.find_id(ident)
     if table is None:
         raise AssertionError("no table with id %r" % ident)
-    rows = [tr for tr in table.iter("tr")]
+    rows = [tr for tr in table.iter("tr") if _table_of(tr) is table]  # not the rows of a table in a cell
     header = [c.text().strip() for c in rows[0].children if isinstance(c, Element)]
     body = []
     for tr in rows[1:]:

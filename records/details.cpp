@@ -1,0 +1,162 @@
+#include "records/details.h"
+
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace calquino {
+
+namespace {
+
+bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Plain decimal digits, at most 18 of them (no sign, no blank); value must lie in 0..max.
+bool unsignedNumber(std::string_view text, std::int64_t max, std::int64_t& value) {
+    if (text.empty() || text.size() > 18) return false;
+    value = 0;
+    for (char c : text) {
+        if (!isDigit(c)) return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= max;
+}
+
+bool int32Field(std::string_view text, bool signedAllowed, std::int32_t& value) {
+    const bool negative = signedAllowed && !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    std::int64_t magnitude = 0;
+    const std::int64_t max = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    if (!unsignedNumber(text, max, magnitude)) return false;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+// yyyy-mm-ddThh:mm:ss with a month 1..12, a day 1..31, hours 0..23, minutes 0..59 and seconds
+// 0..60 (a leap second).
+bool dateTimeField(std::string_view text) {
+    static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != kForm.size()) return false;
+    for (std::size_t i = 0; i < kForm.size(); ++i)
+        if (kForm[i] == 'd' ? !isDigit(text[i]) : text[i] != kForm[i]) return false;
+    const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 60;
+}
+
+std::string tenthsText(std::int64_t tenths) {
+    if (tenths < 0) tenths = 0;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
+std::string formatDetailLine(const DetailLine& line) {
+    std::string answer = line.reponse;
+    for (char& c : answer)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    std::string out = line.date;
+    for (const std::string& field :
+         {std::to_string(line.niveau), std::to_string(line.a), std::to_string(line.b), answer,
+          std::string(line.juste ? "1" : "0"), std::to_string(line.regards), tenthsText(line.dixiemes)}) {
+        out += '\t';
+        out += field;
+    }
+    out += '\n';
+    return out;
+}
+
+std::optional<DetailLine> parseDetailLine(std::string_view text) {
+    std::string_view fields[8];
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = text.find('\t', start);
+        if (count == 8) return std::nullopt;
+        fields[count++] = text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (count != 8 || !dateTimeField(fields[0])) return std::nullopt;
+
+    DetailLine line;
+    line.date = std::string(fields[0]);
+    if (!int32Field(fields[1], true, line.niveau) || !int32Field(fields[2], false, line.a) ||
+        !int32Field(fields[3], false, line.b) || line.a > 5 || line.b > 5)
+        return std::nullopt;
+    line.reponse = std::string(fields[4]);
+    if (fields[5] != "0" && fields[5] != "1") return std::nullopt;
+    line.juste = fields[5] == "1";
+    if (!int32Field(fields[6], false, line.regards)) return std::nullopt;
+
+    const std::string_view seconds = fields[7];
+    const std::size_t point = seconds.find('.');
+    std::int64_t whole = 0, tenth = 0;
+    if (point == std::string_view::npos || point + 2 != seconds.size() ||
+        !unsignedNumber(seconds.substr(0, point), std::numeric_limits<std::int64_t>::max() / 10 - 1, whole) ||
+        !unsignedNumber(seconds.substr(point + 1), 9, tenth))
+        return std::nullopt;
+    line.dixiemes = whole * 10 + tenth;
+    return line;
+}
+
+std::vector<DetailLine> readDetailLines(std::string_view bytes) {
+    std::vector<DetailLine> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) break;  // a torn last line
+        std::string_view text = bytes.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (std::optional<DetailLine> line = parseDetailLine(text)) lines.push_back(std::move(*line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string detailFolder(const std::string& playerFolder) {
+    std::size_t end = playerFolder.size();
+    while (end > 0 && isSeparator(playerFolder[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !isSeparator(playerFolder[start - 1])) --start;
+    const std::string_view last = std::string_view(playerFolder).substr(start, end - start);
+    const char separator = end < playerFolder.size() ? playerFolder[end] : '/';
+    // A folder named by "." or ".." has no parent in the text: go up from it instead.
+    if (last.empty() || last == "." || last == "..") {
+        std::string folder = playerFolder.empty() ? std::string(".") : playerFolder;
+        if (!isSeparator(folder.back())) folder += separator;
+        return folder + ".." + separator + std::string(kDetailFolderName) + separator;
+    }
+    return playerFolder.substr(0, start) + std::string(kDetailFolderName) + separator;
+}
+
+std::string detailPath(const std::string& playerFolder, const std::string& name) {
+    return detailFolder(playerFolder) + name + std::string(kDetailExtension);
+}
+
+std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    return text;
+}
+
+std::string localDateTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
+}
+
+}  // namespace calquino
