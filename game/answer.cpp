@@ -32,8 +32,8 @@ void Jeu::verifier() {
 
     // The cards are shown before the text is read, so an answer that is not a number still
     // uncovers them; the problem then stays open for a corrected answer.
-    leCache("vide", view.Image3);
-    leCache("vide", view.Image4);
+    leCache(kCoverLifted, view.Image3);
+    leCache(kCoverLifted, view.Image4);
     const std::int32_t answer = strToInt(view.Edit1.Text);
 
     if (answer == state.somme) {

@@ -3,27 +3,27 @@
 namespace calquino {
 
 void Jeu::leCache(const std::string& name, Image& cover) {
-    if (name == "vide") cover.Picture = "vide";
-    if (name == "plein") cover.Picture = "plein";
+    if (name == kCoverLifted) cover.Picture = kCoverLifted;
+    if (name == kCoverClosed) cover.Picture = kCoverClosed;
 }
 
 // A leave never takes a peek back; the handlers act whatever the screen.
 void Jeu::Image3MouseEnter() {
-    leCache("vide", view.Image3);
+    leCache(kCoverLifted, view.Image3);
     state.regards = state.regards + 1;
 }
 
 void Jeu::Image3MouseLeave() {
-    leCache("plein", view.Image3);
+    leCache(kCoverClosed, view.Image3);
 }
 
 void Jeu::Image4MouseEnter() {
-    leCache("vide", view.Image4);
+    leCache(kCoverLifted, view.Image4);
     state.regards = state.regards + 1;
 }
 
 void Jeu::Image4MouseLeave() {
-    leCache("plein", view.Image4);
+    leCache(kCoverClosed, view.Image4);
 }
 
 // The bar is drawn over the whole surface, so the score written before is gone.

@@ -42,8 +42,8 @@ void Jeu::montrer(std::int32_t index) {
     const Pair& pair = paires.at(static_cast<std::size_t>(index));
     view.Image1.Picture = intToStr(pair.a);
     view.Image2.Picture = intToStr(pair.b);
-    leCache("plein", view.Image3);
-    leCache("plein", view.Image4);
+    leCache(kCoverClosed, view.Image3);
+    leCache(kCoverClosed, view.Image4);
     view.Label6.Caption = intToStr(pair.a) + "+" + intToStr(pair.b);
     state.somme = pair.a + pair.b;
     view.Label2.Caption = intToStr(state.somme);

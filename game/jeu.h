@@ -18,6 +18,9 @@ namespace calquino {
 
 class Disk;
 
+// joueur while no player is chosen.
+inline constexpr const char* kNoPlayer = "null";
+
 struct GameState {
     std::int32_t niveau = 1;    // current level; may leave 1..8 until the next leniveau clamps it
     std::int32_t mini = 1;      // lowest index the draw accepts

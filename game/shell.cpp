@@ -15,7 +15,7 @@ Jeu::Jeu(Environment& env, Disk& disk, const std::string& baseFolder) : env_(env
 void Jeu::FormCreate() {
     Toutdebut();
     env_.randomize(env_.tickCount());
-    state.joueur = "null";
+    state.joueur = kNoPlayer;
     // The window is still at its design place here; it is centred only when first shown, so
     // "Normal" later brings it back to the design place, 20 pixels lower.
     state.haut0 = view.Form1.Top + 20;

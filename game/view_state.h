@@ -19,6 +19,14 @@ struct Rgb {
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kPaleGreen{221, 255, 221};
 
+// The player chooser's text while nobody is chosen, also the entry panel's caption after a
+// refused registration.
+inline constexpr const char* kChooserPrompt = "Qui joue ?";
+
+// The two states of a cover, each the name of the catalogue picture it shows.
+inline constexpr const char* kCoverClosed = "plein";
+inline constexpr const char* kCoverLifted = "vide";
+
 // Visible is the control's own flag: a control inside a hidden panel keeps Visible = true.
 struct Control {
     bool Visible = true;
@@ -40,7 +48,7 @@ struct Panel : Control {
 };
 
 struct Image : Control {
-    std::string Picture;  // catalogue name: "0".."5", "plein", "vide"
+    std::string Picture;  // catalogue name: "0".."5", kCoverClosed, kCoverLifted
 };
 
 struct ComboBox : Control {
@@ -83,8 +91,8 @@ struct ViewState {
     Label Label3{{false, true}, "NON", 282};  // "NON"
     Image Image1{{}, "5"};                    // left card
     Image Image2{{}, "4"};                    // right card
-    Image Image3{{}, "vide"};                 // cover over the left card
-    Image Image4{{}, "vide"};                 // cover over the right card
+    Image Image3{{}, kCoverLifted};           // cover over the left card
+    Image Image4{{}, kCoverLifted};           // cover over the right card
     Label Label6{{}, "5+4", 342};             // the written sum
     Edit Edit1{{true, false}, "0", kWhite};   // the answer box
     Control BitBtn5{true, false};             // "Vérifier"
@@ -101,7 +109,7 @@ struct ViewState {
     // the entry panel
     Panel Entree{{}, ""};
     Label Label5{{}, "Nombre de niveaux disponibles : 8  ", 16};
-    ComboBox ComboBox1{{}, "Qui joue ?", {}};
+    ComboBox ComboBox1{{}, kChooserPrompt, {}};
     Memo Memo1;
     Control BitBtn1{true, false};  // "Jouer"
     Edit Edit2{{}, "Inscrire nouveau joueur ici.", Rgb{252, 238, 237}};

@@ -13,9 +13,7 @@ namespace calquino {
 
 namespace {
 
-const char* const kChooserPrompt = "Qui joue ?";
 const char* const kRegistrationPrompt = "Inscrire nouveau joueur ici.";
-const char* const kNoPlayer = "null";
 
 }  // namespace
 

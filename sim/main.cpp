@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
 #include "game/errors.h"
+#include "game/events.h"
 #include "game/jeu.h"
 #include "game/random_source.h"
 #include "game/whole_number.h"
@@ -32,6 +34,9 @@ namespace {
 using namespace calquino;
 
 const char* const kApplicationTitle = "calquino";
+
+// The answer box takes at most 3 characters.
+constexpr std::size_t kAnswerLength = 3;
 
 std::string escaped(const std::string& text) {
     std::string out;
@@ -153,11 +158,12 @@ public:
             show();
         } else if (verb == "close") {
             expectNoMore(rest, line);
-            guarded([&] { jeu_.FormClose(); });
+            run(eventOf(EventKind::Close, "Form1", line));
         } else if (verb == "click") {
-            click(word(rest, line), line);
+            const Event& event = eventOf(EventKind::Click, word(rest, line), line);
+            if (reachable(event.control)) run(event);
         } else if (verb == "menu") {
-            menu(word(rest, line), line);
+            run(eventOf(EventKind::MenuItem, word(rest, line), line));
         } else if (verb == "type") {
             type(unescape(rest));
         } else if (verb == "set") {
@@ -166,10 +172,13 @@ public:
             const std::string text = space == std::string::npos ? "" : rest.substr(space + 1);
             set(control, unescape(text), line);
         } else if (verb == "dblclick") {
-            if (word(rest, line) != "Edit2") unknown(line);
-            if (onEntree(jeu_.view.Edit2)) guarded([&] { jeu_.Edit2DblClick(); });
+            const Event& event = eventOf(EventKind::DoubleClick, word(rest, line), line);
+            if (reachable(event.control)) run(event);
         } else if (verb == "enter" || verb == "leave") {
-            pointer(verb == "enter", word(rest, line), line);
+            const Event& event = eventOf(verb == "enter" ? EventKind::PointerEnter : EventKind::PointerLeave,
+                                         word(rest, line), line);
+            // The covers reach out beyond the end panel: only the entry panel hides them whole.
+            if (!jeu_.view.Entree.Visible) run(event);
         } else if (verb == "tick") {
             tick(rest, line);
         } else {
@@ -192,6 +201,12 @@ private:
         return w;
     }
 
+    const Event& eventOf(EventKind kind, const std::string& control, const std::string& line) {
+        const Event* event = findEvent(kind, control);
+        if (!event) unknown(line);
+        return *event;
+    }
+
     template <typename F>
     void guarded(F&& operation) {
         try {
@@ -201,63 +216,43 @@ private:
         }
     }
 
+    void run(const Event& event) {
+        guarded([&] { (jeu_.*event.handler)(); });
+    }
+
     void stopIfRequested() {
         if (!jeu_.stopRequested) return;
         say("stopped");
         std::exit(0);
     }
 
-    // Reachability as in the window: the entry panel lies above everything in the play area, and
-    // the end panel above the "Commencer" button and the answer panel.
-    bool usable(const Control& c) const { return c.Visible && c.Enabled; }
-    bool onEntree(const Control& c) const { return jeu_.view.Entree.Visible && usable(c); }
-    bool onFini(const Control& c) const {
-        return jeu_.view.Fini.Visible && !jeu_.view.Entree.Visible && usable(c);
-    }
-    bool inPlayArea(const Control& c) const {
-        return !jeu_.view.Entree.Visible && !jeu_.view.Fini.Visible && usable(c);
-    }
-
-    void click(const std::string& control, const std::string& line) {
-        ViewState& v = jeu_.view;
-        if (control == "BitBtn1") {
-            if (onEntree(v.BitBtn1)) guarded([&] { jeu_.BitBtn1Click(); });
-        } else if (control == "Button5") {
-            if (onEntree(v.Button5)) guarded([&] { jeu_.Button5Click(); });
-        } else if (control == "BitBtn2") {
-            if (onFini(v.BitBtn2)) guarded([&] { jeu_.BitBtn2Click(); });
-        } else if (control == "BitBtn3") {
-            if (onFini(v.BitBtn3)) guarded([&] { jeu_.BitBtn3Click(); });
-        } else if (control == "BitBtn4") {
-            if (onFini(v.BitBtn4)) guarded([&] { jeu_.BitBtn4Click(); });
-        } else if (control == "BitBtn5") {
-            if (inPlayArea(v.BitBtn5)) guarded([&] { jeu_.BitBtn5Click(); });
-        } else if (control == "commence") {
-            if (inPlayArea(v.commence)) guarded([&] { jeu_.commenceClick(); });
-        } else {
-            unknown(line);
+    // Reachability as in the window: a control visible and enabled, in a panel on show, that no
+    // panel above covers. The entry panel lies above everything in the play area, and the end
+    // panel above the "Commencer" button and the answer panel.
+    bool reachable(std::string_view name) const {
+        const ControlEntry* entry = findControl(name);
+        const Control* c = entry ? controlOf(jeu_.view, *entry) : nullptr;
+        if (!c || !c->Visible || !c->Enabled) return false;
+        const ViewState& v = jeu_.view;
+        switch (entry->place) {
+            case Place::EntryPanel: return v.Entree.Visible;
+            case Place::EndPanel: return v.Fini.Visible && !v.Entree.Visible;
+            case Place::PlayArea: return !v.Entree.Visible && !v.Fini.Visible;
+            case Place::Window: return true;
         }
-    }
-
-    void menu(const std::string& item, const std::string& line) {
-        if (item == "MenuItem2") guarded([&] { jeu_.MenuItem2Click(); });
-        else if (item == "MenuItem4") guarded([&] { jeu_.MenuItem4Click(); });
-        else if (item == "MenuItem5") guarded([&] { jeu_.MenuItem5Click(); });
-        else if (item == "MenuItem6") guarded([&] { jeu_.MenuItem6Click(); });
-        else if (item == "MenuItem8") guarded([&] { jeu_.MenuItem8Click(); });
-        else if (item == "MenuItem9") guarded([&] { jeu_.MenuItem9Click(); });
-        else unknown(line);
+        return false;
     }
 
     // Typing follows the keyboard focus, so it reaches the answer box whenever that is enabled.
     void type(const std::string& text) {
-        Edit& box = jeu_.view.Edit1;
+        const Event& event = *findEvent(EventKind::KeyPress, "Edit1");
+        Edit& box = *fieldAs<Edit>(jeu_.view, *findControl(event.control));
         for (const std::string& ch : characters(text)) {
             if (!box.Enabled) continue;
             char32_t key = codePoint(ch);
             bool raised = false;
             try {
-                jeu_.Edit1KeyPress(key);
+                (jeu_.*event.keyPress)(key);
             } catch (const std::exception& e) {
                 say(std::string("error: ") + escaped(errorMessage(e)));
                 raised = true;
@@ -268,45 +263,38 @@ private:
                 if (!chars.empty()) chars.pop_back();
                 box.Text.clear();
                 for (auto& c : chars) box.Text += c;
-            } else if (key >= 32 && key != 127 && characters(box.Text).size() < 3) {
+            } else if (key >= 32 && key != 127 && characters(box.Text).size() < kAnswerLength) {
                 box.Text += ch;
             }
         }
     }
 
+    // The whole text of a box the pupil can type in, as a paste would give it.
     void set(const std::string& control, const std::string& text, const std::string& line) {
+        const ControlEntry* entry = findControl(control);
+        if (!entry) unknown(line);
         ViewState& v = jeu_.view;
-        if (control == "Edit1") {
-            if (inPlayArea(v.Edit1)) v.Edit1.Text = firstCharacters(text, 3);
-        } else if (control == "Edit2") {
-            if (onEntree(v.Edit2)) v.Edit2.Text = text;
-        } else if (control == "Memo1") {
-            if (!onEntree(v.Memo1)) return;
-            v.Memo1.Lines.clear();
+        if (Edit* box = fieldAs<Edit>(v, *entry)) {
+            if (!reachable(control)) return;
+            box->Text = box == &v.Edit1 ? firstCharacters(text, kAnswerLength) : text;
+        } else if (Memo* memo = fieldAs<Memo>(v, *entry)) {
+            if (!reachable(control)) return;
+            memo->Lines.clear();
             if (text.empty()) return;
             std::size_t start = 0;
             for (;;) {
                 const std::size_t nl = text.find('\n', start);
-                v.Memo1.Lines.push_back(text.substr(start, nl - start));
+                memo->Lines.push_back(text.substr(start, nl - start));
                 if (nl == std::string::npos) break;
                 start = nl + 1;
             }
-        } else if (control == "ComboBox1") {
-            if (!onEntree(v.ComboBox1)) return;
-            v.ComboBox1.Text = text;
-            guarded([&] { jeu_.ComboBox1Change(); });
+        } else if (ComboBox* chooser = fieldAs<ComboBox>(v, *entry)) {
+            if (!reachable(control)) return;
+            chooser->Text = text;
+            run(eventOf(EventKind::Change, control, line));
         } else {
             unknown(line);
         }
-    }
-
-    void pointer(bool entering, const std::string& image, const std::string& line) {
-        if (image != "Image3" && image != "Image4") unknown(line);
-        if (jeu_.view.Entree.Visible) return;
-        guarded([&] {
-            if (image == "Image3") entering ? jeu_.Image3MouseEnter() : jeu_.Image3MouseLeave();
-            else entering ? jeu_.Image4MouseEnter() : jeu_.Image4MouseLeave();
-        });
     }
 
     void tick(const std::string& rest, const std::string& line) {
@@ -320,17 +308,11 @@ private:
             count = std::strtol(countText.c_str(), &end, 10);
             if (*end != '\0' || count < 0) unknown(line);
         }
-        Timer* t = timer == "Timer1" ? &jeu_.view.Timer1
-                 : timer == "Timer2" ? &jeu_.view.Timer2
-                 : timer == "Timer3" ? &jeu_.view.Timer3 : nullptr;
-        if (!t) unknown(line);
+        const Event& event = eventOf(EventKind::Timer, timer, line);
+        const Timer& record = *fieldAs<Timer>(jeu_.view, *findControl(event.control));
         for (long i = 0; i < count; ++i) {
-            if (!t->Enabled) continue;
-            guarded([&] {
-                if (t == &jeu_.view.Timer1) jeu_.Timer1Timer();
-                else if (t == &jeu_.view.Timer2) jeu_.Timer2Timer();
-                else jeu_.Timer3Timer();
-            });
+            if (!record.Enabled) continue;
+            run(event);
             if (jeu_.stopRequested) return;
         }
     }
@@ -345,12 +327,56 @@ private:
     static void colour(const std::string& name, const Rgb& c) {
         say(name + "=" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
     }
-    static void timerLines(const std::string& name, const Timer& t) {
-        flag(name + ".Enabled", t.Enabled);
-        value(name + ".Interval", t.Interval);
-    }
     static void optionalValue(const std::string& name, const std::optional<int>& v) {
         value(name, v ? std::to_string(*v) : std::string());
+    }
+    static void lines(const std::string& name, const std::vector<std::string>& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) value(name + "[" + std::to_string(i) + "]", list[i]);
+    }
+
+    // Every property of a control of the view state, one name=value line each.
+    static void properties(const std::string& name, const Window& w) {
+        value(name + ".Caption", w.Caption);
+        value(name + ".Left", w.Left);
+        value(name + ".Top", w.Top);
+        value(name + ".Width", w.Width);
+        value(name + ".Height", w.Height);
+    }
+    static void properties(const std::string& name, const Control& c) { control(name, c); }
+    static void properties(const std::string& name, const Label& l) {
+        control(name, l);
+        value(name + ".Caption", l.Caption);
+        value(name + ".Left", l.Left);
+    }
+    static void properties(const std::string& name, const Edit& e) {
+        control(name, e);
+        value(name + ".Text", e.Text);
+        colour(name + ".Color", e.Color);
+    }
+    static void properties(const std::string& name, const Panel& p) {
+        control(name, p);
+        value(name + ".Caption", p.Caption);
+    }
+    static void properties(const std::string& name, const Image& i) {
+        control(name, i);
+        value(name + ".Picture", i.Picture);
+    }
+    static void properties(const std::string& name, const ComboBox& c) {
+        control(name, c);
+        value(name + ".Text", c.Text);
+        lines(name + ".Items", c.Items);
+    }
+    static void properties(const std::string& name, const Memo& m) {
+        control(name, m);
+        lines(name + ".Lines", m.Lines);
+    }
+    static void properties(const std::string& name, const Gauge& g) {
+        optionalValue(name + ".t", g.t);
+        optionalValue(name + ".score", g.score);
+    }
+    static void properties(const std::string& name, const Timer& t) {
+        flag(name + ".Enabled", t.Enabled);
+        value(name + ".Interval", t.Interval);
     }
 
     void show() {
@@ -371,52 +397,9 @@ private:
         value("regards", s.regards);
         value("joueur", s.joueur);
 
-        const ViewState& v = jeu_.view;
-        value("Form1.Caption", v.Form1.Caption);
-        value("Form1.Left", v.Form1.Left);
-        value("Form1.Top", v.Form1.Top);
-        value("Form1.Width", v.Form1.Width);
-        value("Form1.Height", v.Form1.Height);
-        for (auto [name, label] : {std::pair{"Label2", &v.Label2}, {"Label3", &v.Label3},
-                                   {"Label6", &v.Label6}, {"Label4", &v.Label4}, {"Label5", &v.Label5}}) {
-            control(name, *label);
-            value(std::string(name) + ".Caption", label->Caption);
-            value(std::string(name) + ".Left", label->Left);
-        }
-        for (auto [name, image] : {std::pair{"Image1", &v.Image1}, {"Image2", &v.Image2},
-                                   {"Image3", &v.Image3}, {"Image4", &v.Image4}}) {
-            control(name, *image);
-            value(std::string(name) + ".Picture", image->Picture);
-        }
-        control("Edit1", v.Edit1);
-        value("Edit1.Text", v.Edit1.Text);
-        colour("Edit1.Color", v.Edit1.Color);
-        control("BitBtn5", v.BitBtn5);
-        control("commence", v.commence);
-        optionalValue("gauge.t", v.gauge.t);
-        optionalValue("gauge.score", v.gauge.score);
-        control("Fini", v.Fini);
-        value("Fini.Caption", v.Fini.Caption);
-        control("BitBtn2", v.BitBtn2);
-        control("BitBtn3", v.BitBtn3);
-        control("BitBtn4", v.BitBtn4);
-        control("Entree", v.Entree);
-        value("Entree.Caption", v.Entree.Caption);
-        control("ComboBox1", v.ComboBox1);
-        value("ComboBox1.Text", v.ComboBox1.Text);
-        for (std::size_t i = 0; i < v.ComboBox1.Items.size(); ++i)
-            value("ComboBox1.Items[" + std::to_string(i) + "]", v.ComboBox1.Items[i]);
-        control("Memo1", v.Memo1);
-        for (std::size_t i = 0; i < v.Memo1.Lines.size(); ++i)
-            value("Memo1.Lines[" + std::to_string(i) + "]", v.Memo1.Lines[i]);
-        control("BitBtn1", v.BitBtn1);
-        control("Edit2", v.Edit2);
-        value("Edit2.Text", v.Edit2.Text);
-        colour("Edit2.Color", v.Edit2.Color);
-        control("Button5", v.Button5);
-        timerLines("Timer1", v.Timer1);
-        timerLines("Timer2", v.Timer2);
-        timerLines("Timer3", v.Timer3);
+        for (const ControlEntry& entry : kControls)
+            std::visit([&](auto member) { properties(std::string(entry.name), jeu_.view.*member); },
+                       entry.field);
         say("---");
     }
 

@@ -28,8 +28,6 @@ namespace calquino {
 
 namespace {
 
-const char* const kChooserPrompt = "Qui joue ?";
-
 const QColor kLilac(249, 174, 255);
 
 QFont fontOf(const QString& family, int pixelHeight, bool bold = false, bool italic = false) {
@@ -143,7 +141,7 @@ QString cardDescription(const QString& name) {
 }
 
 QString coverDescription(const QString& name) {
-    return name == QLatin1String("plein") ? QStringLiteral("cache fermé")
+    return name == QLatin1String(kCoverClosed) ? QStringLiteral("cache fermé")
                                           : QStringLiteral("cache levé");
 }
 
@@ -161,6 +159,25 @@ QString gaugeDescription(std::optional<int> t, std::optional<int> score) {
 void setAccessibleText(QWidget* widget, const QString& text, const QString& role) {
     const QString name = text.isEmpty() ? role : QString(text).replace(QLatin1Char('\n'), ' ');
     if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+// Whether a Qt object is of the kind the render code casts it to for its record.
+bool isOfKind(QObject* object, const ControlField& field) {
+    return std::visit(
+        [object](auto member) {
+            using Record = std::remove_cvref_t<decltype(std::declval<ViewState&>().*member)>;
+            if constexpr (std::is_same_v<Record, Window>) return qobject_cast<TForm1*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Label>) return qobject_cast<AutoLabel*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Edit>) return qobject_cast<QLineEdit*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Panel>) return qobject_cast<BevelPanel*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Image>) return qobject_cast<PictureBox*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, ComboBox>) return qobject_cast<QComboBox*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Memo>) return qobject_cast<QPlainTextEdit*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Gauge>) return qobject_cast<GaugeView*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Timer>) return qobject_cast<QTimer*>(object) != nullptr;
+            else return object->isWidgetType();
+        },
+        field);
 }
 
 }  // namespace
@@ -217,6 +234,7 @@ TForm1::TForm1(QWidget* parent)
     backdrop->playArea = GroupBox1;
     buildTimers();
     buildTabOrder();
+    findControls();
     new PointerFollower(*this);
     render(ViewState{});
 }
@@ -453,75 +471,61 @@ void TForm1::renderGeometry(const ViewState& v) {
     }
 }
 
+void TForm1::findControls() {
+    // A control of the table that the window lacks would leave part of the record unshown: that
+    // is a fault of the build, reported at once in every build type.
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const QString name = QString::fromLatin1(kControls[i].name.data(),
+                                                 static_cast<qsizetype>(kControls[i].name.size()));
+        QObject* control = name == objectName() ? this : findChild<QObject*>(name);
+        if (!control || !isOfKind(control, kControls[i].field))
+            qFatal("calquino: the window has no control %s of the kind its record needs",
+                   qPrintable(name));
+        controls_[i] = control;
+    }
+}
+
 void TForm1::renderVisibility(const ViewState& v) {
-    struct Shown {
-        QWidget* widget;
-        bool visible;
-    };
-    // bottom of the stacking first
-    const std::array<Shown, 22> controls{{
-        {Label3, v.Label3.Visible},     {Label2, v.Label2.Visible},
-        {Image1, v.Image1.Visible},     {Image2, v.Image2.Visible},
-        {Image3, v.Image3.Visible},     {Image4, v.Image4.Visible},
-        {Label6, v.Label6.Visible},     {Edit1, v.Edit1.Visible},
-        {BitBtn5, v.BitBtn5.Visible},   {commence, v.commence.Visible},
-        {Fini, v.Fini.Visible},         {Label4, v.Label4.Visible},
-        {BitBtn2, v.BitBtn2.Visible},   {BitBtn3, v.BitBtn3.Visible},
-        {BitBtn4, v.BitBtn4.Visible},   {Entree, v.Entree.Visible},
-        {Label5, v.Label5.Visible},     {ComboBox1, v.ComboBox1.Visible},
-        {Memo1, v.Memo1.Visible},       {BitBtn1, v.BitBtn1.Visible},
-        {Edit2, v.Edit2.Visible},       {Button5, v.Button5.Visible},
-    }};
     // Show from the top down, then hide from the bottom up, so that nothing that lies under a
     // control being shown is uncovered for a moment (and gets the pointer) on the way.
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if (it->visible && it->widget->isHidden()) it->widget->show();
-    for (const Shown& c : controls)
-        if (!c.visible && !c.widget->isHidden()) c.widget->hide();
+    for (std::size_t i = kControls.size(); i-- > 0;) {
+        const Control* record = controlOf(v, kControls[i]);
+        auto* widget = static_cast<QWidget*>(controls_[i]);
+        if (record && record->Visible && widget->isHidden()) widget->show();
+    }
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const Control* record = controlOf(v, kControls[i]);
+        auto* widget = static_cast<QWidget*>(controls_[i]);
+        if (record && !record->Visible && !widget->isHidden()) widget->hide();
+    }
 }
 
 void TForm1::renderEnabled(const ViewState& v) {
-    const std::array<std::pair<QWidget*, bool>, 22> controls{{
-        {Label3, v.Label3.Enabled},     {Label2, v.Label2.Enabled},
-        {Image1, v.Image1.Enabled},     {Image2, v.Image2.Enabled},
-        {Image3, v.Image3.Enabled},     {Image4, v.Image4.Enabled},
-        {Label6, v.Label6.Enabled},     {Edit1, v.Edit1.Enabled},
-        {BitBtn5, v.BitBtn5.Enabled},   {commence, v.commence.Enabled},
-        {Fini, v.Fini.Enabled},         {Label4, v.Label4.Enabled},
-        {BitBtn2, v.BitBtn2.Enabled},   {BitBtn3, v.BitBtn3.Enabled},
-        {BitBtn4, v.BitBtn4.Enabled},   {Entree, v.Entree.Enabled},
-        {Label5, v.Label5.Enabled},     {ComboBox1, v.ComboBox1.Enabled},
-        {Memo1, v.Memo1.Enabled},       {BitBtn1, v.BitBtn1.Enabled},
-        {Edit2, v.Edit2.Enabled},       {Button5, v.Button5.Enabled},
-    }};
-    for (const auto& [widget, enabled] : controls)
-        if (widget->testAttribute(Qt::WA_ForceDisabled) == enabled) widget->setEnabled(enabled);
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const Control* record = controlOf(v, kControls[i]);
+        auto* widget = static_cast<QWidget*>(controls_[i]);
+        if (record && widget->testAttribute(Qt::WA_ForceDisabled) == record->Enabled)
+            widget->setEnabled(record->Enabled);
+    }
 }
 
 void TForm1::renderTexts(const ViewState& v) {
-    const std::array<std::pair<AutoLabel*, const Label*>, 5> labels{{
-        {Label2, &v.Label2},
-        {Label3, &v.Label3},
-        {Label6, &v.Label6},
-        {Label4, &v.Label4},
-        {Label5, &v.Label5},
-    }};
-    for (const auto& [widget, record] : labels) {
-        widget->setCaption(fromCaption(record->Caption));
-        const int x = innerOf(widget->parentWidget()).x() + record->Left;
-        if (widget->x() != x) widget->move(x, widget->y());
-        setAccessibleText(widget, widget->text(), widget->accessibleDescription());
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (const Label* record = fieldAs<Label>(v, kControls[i])) {
+            auto* widget = static_cast<AutoLabel*>(controls_[i]);
+            widget->setCaption(fromCaption(record->Caption));
+            const int x = innerOf(widget->parentWidget()).x() + record->Left;
+            if (widget->x() != x) widget->move(x, widget->y());
+            setAccessibleText(widget, widget->text(), widget->accessibleDescription());
+        } else if (const Edit* record = fieldAs<Edit>(v, kControls[i])) {
+            auto* widget = static_cast<QLineEdit*>(controls_[i]);
+            const QString text = QString::fromStdString(record->Text);
+            if (widget->text() != text) widget->setText(text);
+            setColour(widget, QPalette::Base, toColor(record->Color));
+        } else if (const Panel* record = fieldAs<Panel>(v, kControls[i])) {
+            static_cast<BevelPanel*>(controls_[i])->setCaption(fromCaption(record->Caption));
+        }
     }
-
-    const QString answer = QString::fromStdString(v.Edit1.Text);
-    if (Edit1->text() != answer) Edit1->setText(answer);
-    setColour(Edit1, QPalette::Base, toColor(v.Edit1.Color));
-    const QString registration = QString::fromStdString(v.Edit2.Text);
-    if (Edit2->text() != registration) Edit2->setText(registration);
-    setColour(Edit2, QPalette::Base, toColor(v.Edit2.Color));
-
-    Entree->setCaption(fromCaption(v.Entree.Caption));
-    Fini->setCaption(fromCaption(v.Fini.Caption));
 }
 
 void TForm1::renderLists(const ViewState& v) {
@@ -565,13 +569,10 @@ void TForm1::renderLists(const ViewState& v) {
 }
 
 void TForm1::renderPictures(const ViewState& v) {
-    const std::array<std::pair<PictureBox*, const Image*>, 4> images{{
-        {Image1, &v.Image1},
-        {Image2, &v.Image2},
-        {Image3, &v.Image3},
-        {Image4, &v.Image4},
-    }};
-    for (const auto& [widget, record] : images) {
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const Image* record = fieldAs<Image>(v, kControls[i]);
+        if (!record) continue;
+        auto* widget = static_cast<PictureBox*>(controls_[i]);
         const QString name = QString::fromStdString(record->Picture);
         widget->setPictureName(name);
         const QString description = (widget == Image1 || widget == Image2)
@@ -583,13 +584,10 @@ void TForm1::renderPictures(const ViewState& v) {
 }
 
 void TForm1::renderTimers(const ViewState& v) {
-    const std::array<std::pair<QTimer*, const Timer*>, 3> timers{{
-        {Timer1, &v.Timer1},
-        {Timer2, &v.Timer2},
-        {Timer3, &v.Timer3},
-    }};
-    for (std::size_t i = 0; i < timers.size(); ++i) {
-        auto [timer, record] = timers[i];
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const Timer* record = fieldAs<Timer>(v, kControls[i]);
+        if (!record) continue;
+        auto* timer = static_cast<QTimer*>(controls_[i]);
         if (timer->interval() != record->Interval) timer->setInterval(record->Interval);
         if (!record->Enabled) {
             if (timer->isActive()) timer->stop();

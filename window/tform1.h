@@ -7,6 +7,7 @@
 // Every control, menu item and timer is a child whose objectName is its control name (GroupBox1,
 // Image3, commence, MenuItem8, Timer2, ...), so the program wires its events with findChild.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "game/controls.h"
 #include "game/view_state.h"
 
 class QComboBox;
@@ -85,6 +87,8 @@ private:
     void buildEntryPanel();
     void buildTimers();
     void buildTabOrder();
+    // Finds the object of every entry of the control table; stops the program if one is missing.
+    void findControls();
     void renderVisibility(const ViewState& v);
     void renderEnabled(const ViewState& v);
     void renderTexts(const ViewState& v);
@@ -132,7 +136,8 @@ private:
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
 
-    unsigned timerStarts_[3] = {0, 0, 0};
+    std::array<QObject*, kControls.size()> controls_{};  // by the control table's index
+    std::array<unsigned, kControls.size()> timerStarts_{};
     QRect shownFrame_;                               // the window geometry as last placed
     std::vector<std::string> shownItems_;            // the chooser's list as last shown
     mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
