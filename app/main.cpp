@@ -28,7 +28,7 @@ public:
         } catch (const std::exception& e) {
             calquino::showErrorBox(mainWindow, QString::fromStdString(calquino::errorMessage(e)));
         } catch (...) {
-            calquino::showErrorBox(mainWindow, QStringLiteral("Erreur inattendue"));
+            calquino::showErrorBox(mainWindow, QString::fromUtf8(calquino::kUnexpectedError));
         }
         return false;
     }

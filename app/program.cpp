@@ -8,11 +8,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtGlobal>
 #include <cstdlib>
 #include <exception>
 
+#include "game/controls.h"
 #include "game/errors.h"
+#include "game/events.h"
 #include "records/disk.h"
+#include "window/controls.h"
 
 namespace calquino {
 
@@ -62,7 +66,7 @@ void Program::run(const std::function<void()>& operation) {
         showErrorBox(form_.get(), QString::fromStdString(errorMessage(e)));
     } catch (...) {
         form_->render(jeu_->view);
-        showErrorBox(form_.get(), QStringLiteral("Erreur inattendue"));
+        showErrorBox(form_.get(), QString::fromUtf8(kUnexpectedError));
     }
     form_->render(jeu_->view);
     if (jeu_->stopRequested) QCoreApplication::exit(0);
@@ -71,71 +75,71 @@ void Program::run(const std::function<void()>& operation) {
 void Program::wire() {
     TForm1& f = *form_;
     Jeu& j = *jeu_;
-
-    auto onClick = [&](const char* name, void (Jeu::*handler)()) {
-        auto* button = f.findChild<QPushButton*>(QString::fromLatin1(name));
-        Q_ASSERT(button);
-        // A button that holds the keyboard focus takes the Enter key itself (eventFilter).
-        button->setAutoDefault(true);
-        button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, &j, handler] { run([&j, handler] { (j.*handler)(); }); });
-    };
-    onClick("commence", &Jeu::commenceClick);
-    onClick("BitBtn1", &Jeu::BitBtn1Click);
-    onClick("BitBtn2", &Jeu::BitBtn2Click);
-    onClick("BitBtn3", &Jeu::BitBtn3Click);
-    onClick("BitBtn4", &Jeu::BitBtn4Click);
-    onClick("BitBtn5", &Jeu::BitBtn5Click);
-    onClick("Button5", &Jeu::Button5Click);
-
-    auto onMenu = [&](const char* name, void (Jeu::*handler)()) {
-        auto* action = f.findChild<QAction*>(QString::fromLatin1(name));
-        Q_ASSERT(action);
-        connect(action, &QAction::triggered, this, [this, &j, handler] { run([&j, handler] { (j.*handler)(); }); });
-    };
-    onMenu("MenuItem2", &Jeu::MenuItem2Click);
-    onMenu("MenuItem4", &Jeu::MenuItem4Click);
-    onMenu("MenuItem5", &Jeu::MenuItem5Click);
-    onMenu("MenuItem6", &Jeu::MenuItem6Click);
-    onMenu("MenuItem8", &Jeu::MenuItem8Click);
-    onMenu("MenuItem9", &Jeu::MenuItem9Click);
-
-    auto onTimer = [&](const char* name, const Timer& record, void (Jeu::*handler)()) {
-        auto* timer = f.findChild<QTimer*>(QString::fromLatin1(name));
-        Q_ASSERT(timer);
-        connect(timer, &QTimer::timeout, this, [this, &j, &record, handler] {
-            // A tick that was already queued when the rules stopped its timer does nothing.
-            if (record.Enabled) run([&j, handler] { (j.*handler)(); });
-        });
-    };
-    // The counter's tick only advances compteur: it reads nothing the pupil typed, changes
-    // nothing on screen and cannot fail, so it runs without the boundary, and the entry screen
-    // idles without reading the edits back or comparing the window with the view state.
-    auto* timer1 = f.findChild<QTimer*>(QStringLiteral("Timer1"));
-    Q_ASSERT(timer1);
-    connect(timer1, &QTimer::timeout, this, [&j] {
-        if (j.view.Timer1.Enabled) j.Timer1Timer();
-    });
-    onTimer("Timer2", j.view.Timer2, &Jeu::Timer2Timer);
-    onTimer("Timer3", j.view.Timer3, &Jeu::Timer3Timer);
-
-    connect(&f, &TForm1::pointerEntered, this, [this, &j](const QString& control) {
-        run([&j, control] { control == QLatin1String("Image3") ? j.Image3MouseEnter() : j.Image4MouseEnter(); });
-    });
-    connect(&f, &TForm1::pointerLeft, this, [this, &j](const QString& control) {
-        run([&j, control] { control == QLatin1String("Image3") ? j.Image3MouseLeave() : j.Image4MouseLeave(); });
-    });
-
-    // The chooser's change event fires on the pupil's changes only: a keystroke that changes the
-    // typed text, or an entry chosen from the list; never when the rules set the text.
-    auto* chooser = f.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-    Q_ASSERT(chooser && chooser->lineEdit());
-    connect(chooser->lineEdit(), &QLineEdit::textEdited, this, [this, &j] { run([&j] { j.ComboBox1Change(); }); });
-    connect(chooser, qOverload<int>(&QComboBox::activated), this, [this, &j] { run([&j] { j.ComboBox1Change(); }); });
-
-    f.edit2DoubleClick = [this, &j] { run([&j] { j.Edit2DblClick(); }); };
-    f.edit1KeyPress = [this, &j](char32_t& key) { run([&j, &key] { j.Edit1KeyPress(key); }); };
-
+    // Every entry of the event table is connected to its control's typed signal; a control the
+    // window lacks stops the program here, before the first event.
+    for (const Event& e : kEvents) {
+        const auto handler = e.handler;
+        const auto runs = [this, &j, handler] { run([&j, handler] { (j.*handler)(); }); };
+        switch (e.kind) {
+        case EventKind::Click: {
+            auto* button = f.control<QPushButton>(e.control);
+            // A button that holds the keyboard focus takes the Enter key itself (eventFilter).
+            button->setAutoDefault(true);
+            button->installEventFilter(this);
+            if (button->isDefault()) defaultButton_ = button;
+            connect(button, &QPushButton::clicked, this, runs);
+            break;
+        }
+        case EventKind::MenuItem:
+            connect(f.control<QAction>(e.control), &QAction::triggered, this, runs);
+            break;
+        case EventKind::Timer: {
+            const ControlEntry* entry = findControl(e.control);
+            const Timer* record = entry ? fieldAs<Timer>(j.view, *entry) : nullptr;
+            if (!record) qFatal("calquino: the view state has no timer %s", e.control.data());
+            // A tick that was already queued when the rules stopped its timer does nothing. The
+            // counter's tick only advances compteur: it runs without the boundary, so the entry
+            // screen idles without reading the edits back or comparing the window with the view
+            // state.
+            if (e.quiet)
+                connect(f.control<QTimer>(e.control), &QTimer::timeout, this, [&j, record, handler] {
+                    if (record->Enabled) (j.*handler)();
+                });
+            else
+                connect(f.control<QTimer>(e.control), &QTimer::timeout, this, [record, runs] {
+                    if (record->Enabled) runs();
+                });
+            break;
+        }
+        case EventKind::PointerEnter:
+            connect(f.control<PictureBox>(e.control), &PictureBox::pointerEntered, this, runs);
+            break;
+        case EventKind::PointerLeave:
+            connect(f.control<PictureBox>(e.control), &PictureBox::pointerLeft, this, runs);
+            break;
+        case EventKind::Change: {
+            // The chooser's change event fires on the pupil's changes only: a keystroke that
+            // changes the typed text, or an entry chosen from the list; never when the rules set
+            // the text.
+            auto* chooser = f.control<QComboBox>(e.control);
+            connect(chooser->lineEdit(), &QLineEdit::textEdited, this, runs);
+            connect(chooser, qOverload<int>(&QComboBox::activated), this, runs);
+            break;
+        }
+        case EventKind::DoubleClick:
+            connect(f.control<RegistrationEdit>(e.control), &RegistrationEdit::doubleClicked, this, runs);
+            break;
+        case EventKind::KeyPress:
+            f.control<AnswerEdit>(e.control)->keyHook = [this, &j, keyPress = e.keyPress](char32_t& key) {
+                run([&j, keyPress, &key] { (j.*keyPress)(key); });
+            };
+            break;
+        case EventKind::Close:
+            close_ = handler;
+            break;
+        }
+    }
+    if (!defaultButton_ || !close_) qFatal("calquino: the window has no default button or no close event");
     f.installEventFilter(this);
 }
 
@@ -161,9 +165,8 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
         if (!sameControl) return true;
         if (!button) {
             const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-            auto* commence = form_->findChild<QPushButton*>(QStringLiteral("commence"));
-            if (mods == Qt::NoModifier && commence && commence->isVisible() && commence->isEnabled())
-                button = commence;
+            if (mods == Qt::NoModifier && defaultButton_->isVisible() && defaultButton_->isEnabled())
+                button = defaultButton_;
         }
         if (button && button->isVisible() && button->isEnabled()) button->click();
         return true;
@@ -172,7 +175,7 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close) {
         // A close request from the system: save as the menu "Quitter" does, then stop; a failed
         // save abandons the close.
-        run([this] { jeu_->FormClose(); });
+        run([this] { ((*jeu_).*close_)(); });
         if (!jeu_->stopRequested) event->ignore();
         return !jeu_->stopRequested;
     }

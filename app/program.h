@@ -1,11 +1,25 @@
 #pragma once
-// The running program: the window, the rules and the wiring of every event to its operation.
-// Each event runs inside one boundary: what the pupil typed is copied into the rules' view state,
-// the operation runs, an error it raises is shown in the error box, and the window then shows the
-// view state. A stop requested by an operation ends the event loop after the event.
+// The running program: the window, the rules and the wiring of every event of the event table to
+// its operation. Each event runs inside one boundary (`run`): what the pupil typed is copied into
+// the rules' view state, the operation runs, an error it raises is shown in the error box, and the
+// window then shows the view state. A stop requested by an operation ends the event loop after
+// the event.
+//
+// Re-entrance. An operation that opens a message box ("Tu n'as rien écrit", "Bravo !", the
+// information message, or the error box after it failed) waits inside the box's own event loop,
+// and the timers keep ticking there: a tick of Timer2 or Timer3 runs its operation through `run`
+// again, nested inside the first one, which is stopped between two of its steps. The box is modal,
+// so no click, key or pointer event reaches the window meanwhile: only ticks re-enter. There is
+// one view state for both. The window shows it before a box opens (the environment renders first,
+// and `run` renders before the error box), so the nested `run` reads back from the widgets only
+// what the rules wrote, and it shows the view state when its tick is done; the play clock can end
+// the play period behind a box. When the box closes, the first operation goes on with the game
+// state and the view state as the ticks left them, never with a copy taken before the box, and
+// its `run` shows the view state once more when it returns.
 
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -41,7 +55,12 @@ private:
     std::unique_ptr<Jeu> jeu_;
     // The control that had the keyboard focus when Enter went down, until it comes up again.
     QPointer<QObject> enterPressedOn_;
+    QPushButton* defaultButton_ = nullptr;  // "Commencer", pressed by Enter elsewhere
+    void (Jeu::*close_)() = nullptr;        // a close request from the system
 };
+
+// The error box's text for an error that carries no message of its own.
+inline constexpr const char* kUnexpectedError = "Erreur inattendue";
 
 // The error box: modal, the application title as its title, an error icon, OK (default) and
 // Cancel. OK returns; Cancel, or closing the box any other way, ends the process at once with

@@ -161,7 +161,7 @@ RegistrationEdit::RegistrationEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void RegistrationEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
-    if (doubleClickHook) doubleClickHook();
+    emit doubleClicked();
 }
 
 }  // namespace calquino

@@ -102,6 +102,12 @@ public:
     void setPictureName(const QString& name);
     QString pictureName() const { return name_; }
 
+signals:
+    // A cover's: the control under the pointer became, or stopped being, this one, as found at
+    // a pointer event (a move, a button press or release) over the window (TForm1 finds it).
+    void pointerEntered();
+    void pointerLeft();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -113,7 +119,8 @@ private:
 
 // The answer box: every key event that carries a character goes first through keyHook, with
 // Enter as 13 and Backspace as 8; a hook that sets the key to 0 discards the event. Delete
-// carries none: it always erases.
+// carries none: it always erases. The hook is a function rather than a signal because it must
+// run at once and may change the key; the program sets it once.
 class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -124,12 +131,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The registration box: a double click runs doubleClickHook after the usual selection.
+// The registration box: a double click emits doubleClicked after the usual selection.
 class RegistrationEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit RegistrationEdit(QWidget* parent = nullptr);
-    std::function<void()> doubleClickHook;
+
+signals:
+    void doubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -328,9 +328,6 @@ void TForm1::buildPlayArea() {
     Edit1->setAlignment(Qt::AlignCenter);
     setTextColour(Edit1, QPalette::Text, QColor(0, 0, 255));
     Edit1->setAccessibleName(QStringLiteral("case de la réponse"));
-    Edit1->keyHook = [this](char32_t& key) {
-        if (edit1KeyPress) edit1KeyPress(key);
-    };
     BitBtn5 = button(Panel1, "BitBtn5", QStringLiteral("Vérifier"), times(24, true),
                      QRect(37, 79, 124, 55));
 
@@ -413,9 +410,6 @@ void TForm1::buildEntryPanel() {
     Edit2->setFont(times(21));
     setTextColour(Edit2, QPalette::Text, Qt::black);
     Edit2->setAccessibleName(QStringLiteral("case d'inscription d'un nouveau joueur"));
-    Edit2->doubleClickHook = [this] {
-        if (edit2DoubleClick) edit2DoubleClick();
-    };
 
     Button5 = button(Entree, "Button5", QStringLiteral("Inscrire"), times(21, true),
                      QRect(156, 196, 93, 40));
@@ -475,12 +469,9 @@ void TForm1::findControls() {
     // A control of the table that the window lacks would leave part of the record unshown: that
     // is a fault of the build, reported at once in every build type.
     for (std::size_t i = 0; i < kControls.size(); ++i) {
-        const QString name = QString::fromLatin1(kControls[i].name.data(),
-                                                 static_cast<qsizetype>(kControls[i].name.size()));
-        QObject* control = name == objectName() ? this : findChild<QObject*>(name);
-        if (!control || !isOfKind(control, kControls[i].field))
-            qFatal("calquino: the window has no control %s of the kind its record needs",
-                   qPrintable(name));
+        QObject* control = this->control<QObject>(kControls[i].name);
+        if (!isOfKind(control, kControls[i].field))
+            missingControl(kControls[i].name);
         controls_[i] = control;
     }
 }
@@ -672,32 +663,31 @@ void TForm1::followPointer(QPoint global) {
     // The control under the pointer is the topmost visible one whose box holds it; a windowed
     // control over a cover (a button, a panel) takes the pointer from it.
     QWidget* under = childAt(mapFromGlobal(global));
-    QWidget* cover = (under == Image3 || under == Image4) ? under : nullptr;
+    PictureBox* cover = under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr;
     if (cover == coverUnderPointer_) return;
-    QWidget* previous = coverUnderPointer_;
+    PictureBox* previous = coverUnderPointer_;
     coverUnderPointer_ = cover;
-    if (previous) notifyPointer(false, previous->objectName());
-    if (cover) notifyPointer(true, cover->objectName());
+    if (previous) notifyPointer(false, previous);
+    if (cover) notifyPointer(true, cover);
 }
 
-void TForm1::notifyPointer(bool entered, const QString& control) {
+void TForm1::notifyPointer(bool entered, PictureBox* cover) {
+    auto notify = [entered, cover] {
+        if (entered)
+            emit cover->pointerEntered();
+        else
+            emit cover->pointerLeft();
+    };
     // The rules never run inside a render: a pointer event met there is handed on afterwards.
-    if (rendering_) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, entered, control] {
-                if (entered)
-                    emit pointerEntered(control);
-                else
-                    emit pointerLeft(control);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    if (entered)
-        emit pointerEntered(control);
+    if (rendering_)
+        QMetaObject::invokeMethod(this, notify, Qt::QueuedConnection);
     else
-        emit pointerLeft(control);
+        notify();
+}
+
+void TForm1::missingControl(std::string_view name) {
+    qFatal("calquino: the window has no control %.*s of the kind the program needs",
+           static_cast<int>(name.size()), name.data());
 }
 
 }  // namespace calquino

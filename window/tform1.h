@@ -5,11 +5,12 @@
 // about the game itself.
 //
 // Every control, menu item and timer is a child whose objectName is its control name (GroupBox1,
-// Image3, commence, MenuItem8, Timer2, ...), so the program wires its events with findChild.
+// Image3, commence, MenuItem8, Timer2, ...), so the program wires the event table with control().
 
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QMainWindow>
@@ -64,18 +65,15 @@ public:
     // The width Label4 takes for this text in its font: its widest line ("\r" separates lines).
     int label4Width(const std::string& caption) const;
 
-    // Runs for every key typed in Edit1 that carries a character (Enter as 13, Backspace as 8);
-    // set key to 0 to discard it.
-    std::function<void(char32_t& key)> edit1KeyPress;
-    // Runs on a double click in Edit2.
-    std::function<void()> edit2DoubleClick;
-
-signals:
-    // The control under the pointer became, or stopped being, a cover ("Image3" or "Image4"), as
-    // found at a pointer event (a move, a button press or release) over the window. A control
-    // hidden or shown under a resting pointer changes nothing until the next pointer event.
-    void pointerEntered(const QString& control);
-    void pointerLeft(const QString& control);
+    // The control, menu item or timer of that name, of kind T. A name the window lacks is a fault
+    // of the build: it stops the program with a message naming the control, in every build type.
+    template <typename T>
+    T* control(std::string_view name) {
+        const QString qname = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        T* found = qname == objectName() ? qobject_cast<T*>(this) : findChild<T*>(qname);
+        if (!found) missingControl(name);
+        return found;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,7 +94,11 @@ private:
     void renderPictures(const ViewState& v);
     void renderTimers(const ViewState& v);
     void renderGeometry(const ViewState& v);
-    void notifyPointer(bool entered, const QString& control);
+    // The covers (Image3 and Image4) emit their pointerEntered and pointerLeft when the control
+    // under the pointer, found at a pointer event, becomes or stops being one of them. A control
+    // hidden or shown under a resting pointer changes nothing until the next pointer event.
+    void notifyPointer(bool entered, PictureBox* cover);
+    [[noreturn]] static void missingControl(std::string_view name);
     // Runs at every pointer event that reaches a control of this window, with the pointer's
     // place on the screen.
     void followPointer(QPoint global);
@@ -157,7 +159,7 @@ private:
     // whose name is not UTF-8 comes back as the name it lists.
     mutable std::string chooserText_;
     bool rendering_ = false;
-    QWidget* coverUnderPointer_ = nullptr;  // Image3, Image4 or none, at the last pointer event
+    PictureBox* coverUnderPointer_ = nullptr;  // Image3, Image4 or none, at the last pointer event
 };
 
 }  // namespace calquino

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "game/events.h"
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "tests/fake_environment.h"
@@ -75,19 +76,21 @@ struct ShownForm {
     }
 };
 
-// The rules behind the window, wired as the program wires the covers.
+// The rules behind the window, with the covers' events wired from the event table.
 struct PlayedForm : ShownForm {
     testing::FakeEnvironment env;
     Jeu jeu{env, systemDisk()};
     PlayedForm() {
-        QObject::connect(&form, &TForm1::pointerEntered, [this](const QString& control) {
-            control == QLatin1String("Image3") ? jeu.Image3MouseEnter() : jeu.Image4MouseEnter();
-            form.render(jeu.view);
-        });
-        QObject::connect(&form, &TForm1::pointerLeft, [this](const QString& control) {
-            control == QLatin1String("Image3") ? jeu.Image3MouseLeave() : jeu.Image4MouseLeave();
-            form.render(jeu.view);
-        });
+        for (const Event& e : kEvents) {
+            if (e.kind != EventKind::PointerEnter && e.kind != EventKind::PointerLeave) continue;
+            auto* cover = form.control<PictureBox>(e.control);
+            auto signal = e.kind == EventKind::PointerEnter ? &PictureBox::pointerEntered
+                                                            : &PictureBox::pointerLeft;
+            QObject::connect(cover, signal, [this, handler = e.handler] {
+                (jeu.*handler)();
+                form.render(jeu.view);
+            });
+        }
     }
     // Playing a problem: cards 5 and 4 under closed covers.
     void playing() {
@@ -141,8 +144,9 @@ private slots:
     void typingANameReplacesTheChoosersPrompt();
     void timersFollowTheRecord();
     void answerBoxKeysGoThroughTheHook();
-    void doubleClickInRegistrationBoxRunsTheHook();
+    void doubleClickInRegistrationBoxIsSignalled();
     void menuHasItsItemsInOrder();
+    void tableControlsLieInTheirPanels();
     void everyControlHasAFrenchAccessibleName();
 };
 
@@ -851,7 +855,7 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     s.view.Edit1.Text = "";
     s.render();
     std::vector<char32_t> seen;
-    s.form.edit1KeyPress = [&](char32_t& key) {
+    s.child<AnswerEdit>("Edit1")->keyHook = [&](char32_t& key) {
         seen.push_back(key);
         if (!(key >= U'0' && key <= U'9') && key != 8 && key != 13) key = 0;
     };
@@ -874,13 +878,12 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
-void WindowTest::doubleClickInRegistrationBoxRunsTheHook() {
+void WindowTest::doubleClickInRegistrationBoxIsSignalled() {
     // A double click empties the registration box (through the rules) for a new name.
     ShownForm s;
-    int calls = 0;
-    s.form.edit2DoubleClick = [&] { ++calls; };
+    QSignalSpy doubleClicks(s.child<RegistrationEdit>("Edit2"), &RegistrationEdit::doubleClicked);
     QTest::mouseDClick(s.child("Edit2"), Qt::LeftButton);
-    QCOMPARE(calls, 1);
+    QCOMPARE(doubleClicks.count(), 1);
 }
 
 void WindowTest::menuHasItsItemsInOrder() {
@@ -904,6 +907,25 @@ void WindowTest::menuHasItsItemsInOrder() {
     for (const char* name : {"MenuItem2", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem8",
                              "MenuItem9"})
         QVERIFY(s.child<QAction>(name)->shortcut().isEmpty());
+}
+
+void WindowTest::tableControlsLieInTheirPanels() {
+    // The headless driver decides what a pupil can reach from the panel the control table gives
+    // for each control; a control placed in another panel would be reachable there and not here.
+    ShownForm s;
+    for (const ControlEntry& entry : kControls) {
+        const QString name = QString::fromLatin1(entry.name.data(), entry.name.size());
+        const QObject* control = s.form.control<QObject>(entry.name);
+        const QObject* panel = control->parent();
+        while (panel && panel->objectName() != QLatin1String("Entree") &&
+               panel->objectName() != QLatin1String("Fini") && panel != &s.form)
+            panel = panel->parent();
+        const Place expected = !control->isWidgetType() || control == &s.form ? Place::Window
+                               : panel && panel->objectName() == QLatin1String("Entree") ? Place::EntryPanel
+                               : panel && panel->objectName() == QLatin1String("Fini") ? Place::EndPanel
+                                                                                        : Place::PlayArea;
+        QVERIFY2(entry.place == expected, qPrintable(name));
+    }
 }
 
 void WindowTest::everyControlHasAFrenchAccessibleName() {
