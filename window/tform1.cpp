@@ -23,6 +23,7 @@
 #include "window/pictures.h"
 #include "window/controls.h"
 #include "window/gauge.h"
+#include "window/layout.h"
 
 namespace calquino {
 
@@ -67,9 +68,20 @@ QPoint innerOf(const QWidget* parent) {
     return {0, 0};
 }
 
-void place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(QRect(innerOf(widget->parentWidget()) + QPoint(left, top),
-                              QSize(width, height)));
+// Puts a control at its place in the layout table, found by its name; a label keeps the size of
+// its text.
+void place(QWidget* widget) {
+    for (const Placement& p : kLayout) {
+        if (QLatin1String(p.name.data(), static_cast<qsizetype>(p.name.size())) != widget->objectName())
+            continue;
+        const QPoint at = innerOf(widget->parentWidget()) + p.box.topLeft();
+        if (p.box.size().isEmpty())
+            widget->move(at);
+        else
+            widget->setGeometry(QRect(at, p.box.size()));
+        return;
+    }
+    qFatal("calquino: the layout has no place for %s", qPrintable(widget->objectName()));
 }
 
 template <typename W>
@@ -80,29 +92,28 @@ W* make(QWidget* parent, const char* name) {
 }
 
 AutoLabel* label(QWidget* parent, const char* name, const QFont& font, const QColor& colour,
-                 int left, int top, const QString& description) {
+                 const QString& description) {
     auto* l = make<AutoLabel>(parent, name);
     l->setFont(font);
     setTextColour(l, QPalette::WindowText, colour);
-    l->move(innerOf(parent) + QPoint(left, top));
+    place(l);
     l->setAccessibleDescription(description);
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                    QRect box) {
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QFont& font) {
     auto* b = make<QPushButton>(parent, name);
     b->setText(text);
     b->setAccessibleName(text);
     b->setFont(font);
     setTextColour(b, QPalette::ButtonText, Qt::black);
-    place(b, box.x(), box.y(), box.width(), box.height());
+    place(b);
     return b;
 }
 
-PictureBox* pictureBox(QWidget* parent, const char* name, QRect box, const QString& role) {
+PictureBox* pictureBox(QWidget* parent, const char* name, const QString& role) {
     auto* p = make<PictureBox>(parent, name);
-    place(p, box.x(), box.y(), box.width(), box.height());
+    place(p);
     p->setAccessibleName(role);
     return p;
 }
@@ -283,56 +294,54 @@ void TForm1::buildPlayArea() {
 
     Shape1 = new Shape(Qt::white, QColor(0, 64, 0), 3, GroupBox1);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    place(Shape1, 30, 38, 760, 422);
+    place(Shape1);
     Shape1->setAccessibleName(QStringLiteral("table des cartes"));
 
-    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0), 64, -2,
+    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0),
                    QStringLiteral("consigne"));
     Label1->setCaption(QStringLiteral(
         "Trouve le résultat de la somme en évitant de regarder sous les deux cartes ."));
     setAccessibleText(Label1, Label1->text(), QString());
-    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0), 282, 366,
+    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0),
                    QStringLiteral("réponse fausse"));
-    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0), 458, 366,
+    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0),
                    QStringLiteral("le bon résultat"));
 
-    Image1 = pictureBox(GroupBox1, "Image1", QRect(64, 110, 240, 240),
+    Image1 = pictureBox(GroupBox1, "Image1",
                         QStringLiteral("carte de gauche"));
-    Image2 = pictureBox(GroupBox1, "Image2", QRect(464, 110, 240, 240),
+    Image2 = pictureBox(GroupBox1, "Image2",
                         QStringLiteral("carte de droite"));
-    Image3 = pictureBox(GroupBox1, "Image3", QRect(66, 109, 242, 241),
+    Image3 = pictureBox(GroupBox1, "Image3",
                         QStringLiteral("cache de gauche"));
-    Image4 = pictureBox(GroupBox1, "Image4", QRect(463, 110, 240, 240),
+    Image4 = pictureBox(GroupBox1, "Image4",
                         QStringLiteral("cache de droite"));
 
-    Label6 = label(GroupBox1, "Label6", fontOf(QStringLiteral("Arial"), 48), Qt::black, 342, 51,
+    Label6 = label(GroupBox1, "Label6", fontOf(QStringLiteral("Arial"), 48), Qt::black,
                    QStringLiteral("la somme à trouver"));
 
     Panel2 = new BevelPanel(QColor(0, 64, 0), BevelPanel::Border::None, false, GroupBox1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    place(Panel2, 517, 494, 292, 104);
+    place(Panel2);
     Panel2->setCaption(QStringLiteral("gauge"));
     Panel2->setAccessibleName(QStringLiteral("panneau de la jauge"));
     gauge = make<GaugeView>(Panel2, "gauge");
-    place(gauge, 10, 10, 252, 87);
+    place(gauge);
     gauge->setAccessibleName(QStringLiteral("jauge du temps et du score"));
 
     Panel1 = new BevelPanel(QColor(0, 64, 0), BevelPanel::Border::Sunken2, true, GroupBox1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    place(Panel1, 289, 462, 202, 147);
+    place(Panel1);
     Panel1->setAccessibleName(QStringLiteral("panneau de la réponse"));
     Edit1 = make<AnswerEdit>(Panel1, "Edit1");
-    place(Edit1, 39, 7, 124, 63);
+    place(Edit1);
     Edit1->setFont(times(53, true));
     Edit1->setMaxLength(3);
     Edit1->setAlignment(Qt::AlignCenter);
     setTextColour(Edit1, QPalette::Text, QColor(0, 0, 255));
     Edit1->setAccessibleName(QStringLiteral("case de la réponse"));
-    BitBtn5 = button(Panel1, "BitBtn5", QStringLiteral("Vérifier"), times(24, true),
-                     QRect(37, 79, 124, 55));
+    BitBtn5 = button(Panel1, "BitBtn5", QStringLiteral("Vérifier"), times(24, true));
 
-    commence = button(GroupBox1, "commence", QStringLiteral("Commencer"), times(32, true),
-                      QRect(228, 166, 312, 128));
+    commence = button(GroupBox1, "commence", QStringLiteral("Commencer"), times(32, true));
     commence->setDefault(true);
 
     buildEndPanel();
@@ -342,30 +351,27 @@ void TForm1::buildPlayArea() {
 void TForm1::buildEndPanel() {
     Fini = new BevelPanel(QColor(48, 170, 0), BevelPanel::Border::None, true, GroupBox1);
     Fini->setObjectName(QStringLiteral("Fini"));
-    place(Fini, 192, -2, 411, 630);
+    place(Fini);
     Fini->setAccessibleName(QStringLiteral("panneau de fin"));
-    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0), 83, 248,
+    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0),
                    QStringLiteral("message de fin"));
-    BitBtn2 = button(Fini, "BitBtn2", QStringLiteral("Continuer"), times(32, true),
-                     QRect(105, 111, 187, 69));
-    BitBtn3 = button(Fini, "BitBtn3", QStringLiteral("Autre joueur"), times(21, true),
-                     QRect(105, 213, 187, 48));
-    BitBtn4 = button(Fini, "BitBtn4", QStringLiteral("Quitter"), times(19, false, true),
-                     QRect(105, 486, 187, 37));
+    BitBtn2 = button(Fini, "BitBtn2", QStringLiteral("Continuer"), times(32, true));
+    BitBtn3 = button(Fini, "BitBtn3", QStringLiteral("Autre joueur"), times(21, true));
+    BitBtn4 = button(Fini, "BitBtn4", QStringLiteral("Quitter"), times(19, false, true));
 }
 
 void TForm1::buildEntryPanel() {
     Entree = new BevelPanel(QColor(221, 221, 255), BevelPanel::Border::None, true, GroupBox1);
     Entree->setObjectName(QStringLiteral("Entree"));
-    place(Entree, 0, -15, 810, 644);
+    place(Entree);
     Entree->setAccessibleName(QStringLiteral("panneau d'entrée"));
     // Its caption ("Qui joue ?" after a refused registration) is written in the free band
     // between "Inscrire" and the player chooser, where the pupil sees it.
     Entree->setCaptionArea(QRect(36, 236, 318, 86));
 
-    Label5 = label(Entree, "Label5", times(16), Qt::black, 16, 582,
+    Label5 = label(Entree, "Label5", times(16), Qt::black,
                    QStringLiteral("niveaux disponibles"));
-    Image5 = pictureBox(Entree, "Image5", QRect(11, 8, 126, 129),
+    Image5 = pictureBox(Entree, "Image5",
                         QStringLiteral("logo de Calquino"));
     Image5->setPictureName(QStringLiteral("logo"));
 
@@ -377,8 +383,8 @@ void TForm1::buildEntryPanel() {
     setTextColour(ComboBox1, QPalette::Text, QColor(128, 0, 128));
     setTextColour(ComboBox1, QPalette::ButtonText, QColor(128, 0, 128));
     ComboBox1->setItemDelegate(new ChooserEntries(ComboBox1));
-    place(ComboBox1, 36, 322, 318, 57);
-    ComboBox1->setFixedSize(318, 57);
+    place(ComboBox1);
+    ComboBox1->setFixedSize(ComboBox1->size());
     ComboBox1->setAccessibleName(QStringLiteral("choix du joueur"));
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("choix du joueur"));
     // An entry chosen from the list is the name it lists, byte for byte (before the program hears
@@ -392,7 +398,7 @@ void TForm1::buildEntryPanel() {
     ComboBox1->lineEdit()->installEventFilter(this);
 
     Memo1 = make<QPlainTextEdit>(Entree, "Memo1");
-    place(Memo1, 371, 17, 416, 612);
+    place(Memo1);
     Memo1->setFont(times(19));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -402,17 +408,15 @@ void TForm1::buildEntryPanel() {
     setTextColour(Memo1, QPalette::Text, Qt::black);
     Memo1->setAccessibleName(QStringLiteral("historique des résultats"));
 
-    BitBtn1 = button(Entree, "BitBtn1", QStringLiteral("Jouer"), times(37, true),
-                     QRect(113, 405, 160, 149));
+    BitBtn1 = button(Entree, "BitBtn1", QStringLiteral("Jouer"), times(37, true));
 
     Edit2 = make<RegistrationEdit>(Entree, "Edit2");
-    place(Edit2, 65, 158, 274, 29);
+    place(Edit2);
     Edit2->setFont(times(21));
     setTextColour(Edit2, QPalette::Text, Qt::black);
     Edit2->setAccessibleName(QStringLiteral("case d'inscription d'un nouveau joueur"));
 
-    Button5 = button(Entree, "Button5", QStringLiteral("Inscrire"), times(21, true),
-                     QRect(156, 196, 93, 40));
+    Button5 = button(Entree, "Button5", QStringLiteral("Inscrire"), times(21, true));
 }
 
 void TForm1::buildTimers() {

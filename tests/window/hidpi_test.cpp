@@ -8,6 +8,7 @@
 #include "game/view_state.h"
 #include "window/controls.h"
 #include "window/gauge.h"
+#include "window/layout.h"
 #include "window/pictures.h"
 #include "window/tform1.h"
 
@@ -55,12 +56,14 @@ private slots:
         QCOMPARE(s.form.devicePixelRatioF(), 2.0);
         QCOMPARE(s.form.size(), QSize(851, 674));
         QCOMPARE(s.child("GroupBox1")->geometry(), QRect(19, 1, 813, 646));
-        const QPoint inner(2, 16);
-        QCOMPARE(s.child("Image1")->geometry(), QRect(inner + QPoint(64, 110), QSize(240, 240)));
-        QCOMPARE(s.child("Image3")->geometry(), QRect(inner + QPoint(66, 109), QSize(242, 241)));
-        QCOMPARE(s.child("Panel2")->geometry(), QRect(inner + QPoint(517, 494), QSize(292, 104)));
-        QCOMPARE(s.child("gauge")->geometry(), QRect(10, 10, 252, 87));
-        QCOMPARE(s.child("Image5")->geometry(), QRect(11, 8, 126, 129));
+        for (const Placement& p : kLayout) {
+            QWidget* w = s.child(p.name.data());
+            const QPoint at = p.box.topLeft() + (w->parentWidget() == s.child("GroupBox1") ? QPoint(2, 16)
+                                                 : w->parentWidget() == s.child("Panel1")  ? QPoint(2, 2)
+                                                                                            : QPoint(0, 0));
+            QCOMPARE(w->pos(), at);
+            if (!p.box.size().isEmpty()) QCOMPARE(w->size(), p.box.size());
+        }
         const QImage whole = s.form.grab().toImage();
         QCOMPARE(whole.size(), QSize(1702, 1348));
     }

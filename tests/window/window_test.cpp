@@ -24,6 +24,7 @@
 #include "window/pictures.h"
 #include "window/controls.h"
 #include "window/gauge.h"
+#include "window/layout.h"
 #include "window/tform1.h"
 
 using namespace calquino;
@@ -122,6 +123,7 @@ private slots:
     void playAreaFollowsTheLayoutRule();
     void controlsSitInTheirParentsInnerArea_data();
     void controlsSitInTheirParentsInnerArea();
+    void layoutKeepsWhatTheDesignRequires();
     void windowedControlsLieAboveWhatTheyCover();
     void fontsResolveToMetricCompatibleFaces();
     void screensShowTheirColours();
@@ -193,53 +195,67 @@ void WindowTest::playAreaFollowsTheLayoutRule() {
 
 void WindowTest::controlsSitInTheirParentsInnerArea_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QPoint>("inner");  // the parent's inner area in its own coordinates
-    QTest::addColumn<QRect>("box");     // an empty size: a label sized by its text
-    const QPoint area(2, 16), none(0, 0), sunken(2, 2);
-    auto row = [](const char* name, QPoint inner, QRect box) {
-        QTest::newRow(name) << QString::fromLatin1(name) << inner << box;
-    };
-    row("Shape1", area, QRect(30, 38, 760, 422));
-    row("Label1", area, QRect(64, -2, 0, 0));
-    row("Label3", area, QRect(282, 366, 0, 0));
-    row("Label2", area, QRect(458, 366, 0, 0));
-    row("Image1", area, QRect(64, 110, 240, 240));
-    row("Image2", area, QRect(464, 110, 240, 240));
-    row("Image3", area, QRect(66, 109, 242, 241));
-    row("Image4", area, QRect(463, 110, 240, 240));
-    row("Label6", area, QRect(342, 51, 0, 0));
-    row("Panel2", area, QRect(517, 494, 292, 104));
-    row("gauge", none, QRect(10, 10, 252, 87));
-    row("Panel1", area, QRect(289, 462, 202, 147));
-    row("Edit1", sunken, QRect(39, 7, 124, 63));
-    row("BitBtn5", sunken, QRect(37, 79, 124, 55));
-    row("commence", area, QRect(228, 166, 312, 128));
-    row("Fini", area, QRect(192, -2, 411, 630));
-    row("Label4", none, QRect(83, 248, 0, 0));
-    row("BitBtn2", none, QRect(105, 111, 187, 69));
-    row("BitBtn3", none, QRect(105, 213, 187, 48));
-    row("BitBtn4", none, QRect(105, 486, 187, 37));
-    row("Entree", area, QRect(0, -15, 810, 644));
-    row("Label5", none, QRect(16, 582, 0, 0));
-    row("Image5", none, QRect(11, 8, 126, 129));
-    row("ComboBox1", none, QRect(36, 322, 318, 57));
-    row("Memo1", none, QRect(371, 17, 416, 612));
-    row("BitBtn1", none, QRect(113, 405, 160, 149));
-    row("Edit2", none, QRect(65, 158, 274, 29));
-    row("Button5", none, QRect(156, 196, 93, 40));
+    QTest::addColumn<QRect>("box");  // from the layout table; an empty size: a label sized by its text
+    for (const Placement& p : kLayout)
+        QTest::newRow(p.name.data()) << QString::fromLatin1(p.name.data(), p.name.size()) << p.box;
 }
 
 void WindowTest::controlsSitInTheirParentsInnerArea() {
     // Positions are given in the parent's inner area (below the group frame's title band, inside
     // the answer panel's border); a control off by that offset overlaps its neighbours.
     QFETCH(QString, name);
-    QFETCH(QPoint, inner);
     QFETCH(QRect, box);
     ShownForm s;
     QWidget* w = s.form.findChild<QWidget*>(name);
     QVERIFY(w);
+    const QString parent = w->parentWidget()->objectName();
+    const QPoint inner = parent == QLatin1String("GroupBox1") ? QPoint(2, 16)
+                         : parent == QLatin1String("Panel1")  ? QPoint(2, 2)
+                                                              : QPoint(0, 0);
     QCOMPARE(w->pos(), inner + box.topLeft());
     if (!box.size().isEmpty()) QCOMPARE(w->size(), box.size());
+}
+
+void WindowTest::layoutKeepsWhatTheDesignRequires() {
+    // What the places must satisfy, whatever their numbers: the covers' offsets over the cards,
+    // the panels over what they hide, the answer panel clear of the card table and the labels,
+    // and every control inside its parent.
+    ShownForm s;
+    auto box = [&](const char* name) { return s.child(name)->geometry(); };
+    QCOMPARE(box("Image3").topLeft() - box("Image1").topLeft(), QPoint(2, -1));
+    QCOMPARE(box("Image4").topLeft() - box("Image2").topLeft(), QPoint(-1, 0));
+    for (const char* card : {"Image1", "Image2", "Image4"}) QCOMPARE(box(card).size(), QSize(240, 240));
+    QCOMPARE(box("Image3").size(), QSize(242, 241));
+
+    // the entry panel: from 15 pixels above the inner area to 1 below it, across its whole width
+    const QRect inner(QPoint(2, 16), QSize(809, 628));
+    QCOMPARE(box("Entree").top(), inner.top() - 15);
+    QCOMPARE(box("Entree").bottom(), inner.bottom() + 1);
+    QVERIFY(box("Entree").left() <= inner.left() && box("Entree").right() >= inner.right());
+
+    // the end panel: all of the answer panel, the left 86 pixels of the gauge panel
+    QVERIFY(box("Fini").contains(box("Panel1")));
+    QCOMPARE(box("Fini").intersected(box("Panel2")),
+             QRect(box("Panel2").topLeft(), QSize(86, box("Panel2").height())));
+
+    // "Commencer": over the middle of the cards, inside their outer edges
+    for (const char* image : {"Image1", "Image2", "Image3", "Image4"})
+        QVERIFY2(box("commence").intersects(box(image)), image);
+    QVERIFY(box("commence").left() > box("Image1").left());
+    QVERIFY(box("commence").right() < box("Image2").right());
+
+    for (const char* panel : {"Panel1", "Panel2"})
+        for (const char* other : {"Shape1", "Image1", "Image2", "Image3", "Image4", "Label1", "Label2",
+                                  "Label3", "Label6"})
+            QVERIFY2(!box(panel).intersects(box(other)), qPrintable(QStringLiteral("%1 %2").arg(panel, other)));
+    QVERIFY(!box("Panel1").intersects(box("Panel2")));
+    QVERIFY(box("Label2").bottom() < box("Panel1").top());
+    QVERIFY(box("Label3").bottom() < box("Panel1").top());
+
+    for (const Placement& p : kLayout) {
+        QWidget* w = s.child(p.name.data());
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), p.name.data());
+    }
 }
 
 void WindowTest::windowedControlsLieAboveWhatTheyCover() {
