@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "game/errors.h"
+#include "records/errors.h"
 
 #ifdef _WIN32
 #include <process.h>

@@ -1,4 +1,5 @@
-// The player folder and the player files: registering, listing, loading and saving players.
+// Registering, listing, loading and saving players: who may play, and when a result is kept, on
+// the player folder and the player files of records/.
 
 #include <cerrno>
 
