@@ -4,11 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <langinfo.h>
-#endif
 
 namespace calquino {
 
@@ -43,42 +39,19 @@ namespace {
 std::tm today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     return local;
 }
-
-#ifdef _WIN32
-std::string regionDateText(const std::tm& date) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(date.tm_year + 1900);
-    st.wMonth = static_cast<WORD>(date.tm_mon + 1);
-    st.wDay = static_cast<WORD>(date.tm_mday);
-    wchar_t wide[128];
-    const int n = GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, wide, 128, nullptr);
-    if (n <= 0) return formatDate(kDefaultDatePattern, st.wYear, st.wMonth, st.wDay);
-    char utf8[512];
-    const int m = WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
-    return m > 1 ? std::string(utf8, static_cast<std::size_t>(m - 1)) : std::string();
-}
-#endif
 
 }  // namespace
 
 std::string shortDateText() {
     const std::tm date = today();
-#ifdef _WIN32
-    return regionDateText(date);
-#else
     static const std::string pattern = [] {
         const char* name = std::setlocale(LC_TIME, "");
         return chooseDatePattern(name, name ? nl_langinfo(D_FMT) : nullptr);
     }();
     return formatDate(pattern, date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
-#endif
 }
 
 }  // namespace calquino

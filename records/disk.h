@@ -51,8 +51,9 @@ public:
     // The entries of a folder in the order the system returns them, "." and ".." left out,
     // hidden ones included.
     virtual int list(const std::string& folder, std::vector<FolderEntry>& entries) = 0;
-    // Gives a folder the hidden attribute where the system has one (Windows); elsewhere does
-    // nothing and returns 0.
+    // Hides a folder the program has just created. Linux folders have no hidden attribute, so the
+    // system's disk does nothing and returns 0; the rules still call it once, after creating the
+    // player folder, and tests count that call.
     virtual int hide(const std::string& path) = 0;
 };
 

@@ -4,24 +4,14 @@
 
 #include "records/errors.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define CALQUINO_PID _getpid()
-#else
 #include <unistd.h>
-#define CALQUINO_PID getpid()
-#endif
 
 namespace calquino {
 
 namespace {
 
 bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
     return c == '/';
-#endif
 }
 
 // The error of a failed call on path: ENOENT means "File not found" only when the folder that
@@ -37,7 +27,7 @@ const std::string kTemporaryEnd = ".tmp";
 constexpr long long kStaleTemporarySeconds = 60 * 60;
 
 std::string temporaryName(unsigned count) {
-    return kTemporaryStart + std::to_string(CALQUINO_PID) + "-" + std::to_string(count) + kTemporaryEnd;
+    return kTemporaryStart + std::to_string(getpid()) + "-" + std::to_string(count) + kTemporaryEnd;
 }
 
 bool isTemporaryName(const std::string& name) {
