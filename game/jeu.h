@@ -1,8 +1,8 @@
 #pragma once
-// The rules of Calquino and its player records, without any GUI. One object holds the whole game:
-// the game state, the view state it drives, and every operation under its own name. Each event
-// handler is a method named after the control and the event (BitBtn2Click, Timer2Timer, ...); the
-// window and the headless driver call them, then show the view state.
+// The rules of Calquino, on the player records of records/, without any GUI. One object holds the
+// whole game: the game state, the view state it drives, and every operation under its own name.
+// Each event handler is a method named after the control and the event (BitBtn2Click, Timer2Timer,
+// ...); the window and the headless driver call them, then show the view state.
 //
 // Errors (ConversionError, IoError) leave the running operation at the step that raised them; the
 // steps before stay done. The caller reports them in the error box.
@@ -51,16 +51,19 @@ struct GameState {
 class Jeu {
 public:
     // baseFolder is the working folder below which Eleves/KEMU1 lies ("." for the program).
+    // Defined in game/shell.cpp.
     Jeu(Environment& env, Disk& disk, const std::string& baseFolder = ".");
 
     GameState state;
     ViewState view;
     bool stopRequested = false;  // set by the two "Quitter" commands and a close request
 
-    // ---- play period and levels
+    // The event handlers are what the program, the headless driver and the tests call; the few
+    // inner steps public below them are those that tests and the reliability tools drive on
+    // their own. Each group is defined in the file named in its heading.
+
+    // ---- play period and levels: game/play.cpp
     void jouer();
-    void leniveau();
-    void reinitialiser();
     void commenceClick();
     void Timer2Timer();
     void BitBtn2Click();  // "Continuer"
@@ -68,30 +71,25 @@ public:
     void MenuItem5Click();  // "Niveau précédent"
     void MenuItem6Click();  // "Changer de joueur"
 
-    // ---- problem table and draw
+    // ---- problem table and draw: game/draw.cpp
     void proposer();
     void montrer(std::int32_t index);
     void Timer1Timer();
 
-    // ---- answer judging and pause
+    // ---- answer judging and pause: game/answer.cpp
     // key is the typed character; it is replaced by 0 when it must not be typed.
     void Edit1KeyPress(char32_t& key);
     void BitBtn5Click();  // "Vérifier"
-    void verifier();
     void Timer3Timer();
 
-    // ---- covers and gauge
-    void leCache(const std::string& name, Image& cover);
+    // ---- covers: game/covers_gauge.cpp
     void Image3MouseEnter();
     void Image3MouseLeave();
     void Image4MouseEnter();
     void Image4MouseLeave();
-    void gaugeProgress(std::int32_t t);
-    void lescore(std::int32_t n);
 
-    // ---- player folder, registering, loading and saving
+    // ---- player folder, registering, loading and saving: game/players.cpp
     void Toutdebut();
-    void inscrit(const std::string& name, const std::string& levelText, const std::string& folder);
     void chargeinfos();
     void enregistrer(const std::string& name, const std::string& line);
     void Button5Click();  // "Inscrire"
@@ -99,7 +97,7 @@ public:
     void ComboBox1Change();
     void BitBtn1Click();  // "Jouer"
 
-    // ---- start-up, quitting, display modes, information
+    // ---- start-up, quitting, display modes, information: game/shell.cpp
     void FormCreate();
     void firstShow();  // centres the window on the primary screen, as its first show does
     void MenuItem4Click();  // menu "Quitter": saves, then stops
@@ -112,10 +110,26 @@ public:
     // The history line of a result: date text, " -> Niveau ", level, " : ", points, " points."
     std::string historyLine(std::int32_t level);
 
+private:
+    // ---- game/play.cpp
+    void leniveau();
+    void reinitialiser();
+
+    // ---- game/answer.cpp
+    void verifier();
+
+    // ---- game/covers_gauge.cpp
+    void leCache(const std::string& name, Image& cover);
+    void gaugeProgress(std::int32_t t);
+    void lescore(std::int32_t n);
+
+    // ---- game/players.cpp
+    void inscrit(const std::string& name, const std::string& levelText, const std::string& folder);
+
+    // ---- game/shell.cpp
     // The window title that names the player and the level.
     std::string playerCaption() const;
 
-private:
     Environment& env_;
     Disk& disk_;
 };
