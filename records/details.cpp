@@ -9,11 +9,7 @@ namespace calquino {
 namespace {
 
 bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
     return c == '/';
-#endif
 }
 
 bool isDigit(char c) {
@@ -150,11 +146,7 @@ std::string formatDateTime(int year, int month, int day, int hour, int minute, i
 std::string localDateTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
     localtime_r(&now, &local);
-#endif
     return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                           local.tm_sec);
 }
