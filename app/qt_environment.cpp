@@ -4,10 +4,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
+#include <cstdio>
 #include <ctime>
 
 #include "game/jeu.h"
 #include "records/date_text.h"
+#include "records/details.h"
 #include "window/tform1.h"
 
 namespace calquino {
@@ -52,6 +54,21 @@ std::uint32_t QtEnvironment::tickCount() {
 
 std::string QtEnvironment::dateText() {
     return shortDateText();
+}
+
+std::string QtEnvironment::dateTimeText() {
+    return localDateTimeText();
+}
+
+std::int64_t QtEnvironment::monotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void QtEnvironment::warn(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 ScreenSize QtEnvironment::screenSize() {

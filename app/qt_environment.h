@@ -1,6 +1,6 @@
 #pragma once
 // The rules' view of the world outside, for the real program: Qt message boxes, the window's
-// focus and font metrics, the system clock and the primary screen.
+// focus and font metrics, the system clock, the primary screen and standard error.
 
 #include "game/environment.h"
 #include "game/random_source.h"
@@ -28,6 +28,9 @@ public:
     std::uint32_t tickCount() override;
     std::string dateText() override;
     ScreenSize screenSize() override;
+    std::string dateTimeText() override;
+    std::int64_t monotonicMilliseconds() override;
+    void warn(const std::string& line) override;
 
 private:
     TForm1& form_;

@@ -11,7 +11,10 @@ when a measurement cannot be made.
   share the machine;
 - peak memory (the child's maximum RSS, from wait4) for 50 and for 500 pupils of 1,000 lines, to
   show that memory follows the largest player file, not the number of pupils;
-- the size of the page and of the table written."""
+- the size of the page and of the table written;
+- the same 500 pupils with a detail file of 2,000 judged answers each beside the player folder:
+  the page (which reads every detail file for the grids of the sums) and the table of answers
+  (--csv-details), and the peak memory of both."""
 
 import argparse
 import datetime
@@ -41,6 +44,26 @@ def write_class(folder, pupils, lines, seed=1):
         out[1] = str(level)
         with open(os.path.join(folder, "Élève %03d" % p), "w", encoding="utf-8", newline="") as f:
             f.write("\r\n".join(out) + "\r\n")
+
+
+def write_details(folder, pupils, answers, seed=2):
+    """The detail files of the pupils of write_class, in folder."""
+    rng = random.Random(seed)
+    os.makedirs(folder)
+    start = datetime.datetime(2022, 9, 1, 9, 0, 0)
+    for p in range(pupils):
+        out = ["date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"]
+        when = start
+        for _ in range(answers):
+            a, b = rng.randrange(6), rng.randrange(6)
+            right = rng.random() < 0.8
+            when += datetime.timedelta(seconds=rng.randrange(3, 12))
+            out.append("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d.%d\n" % (when.strftime("%Y-%m-%dT%H:%M:%S"), rng.randrange(1, 9),
+                                                             a, b, a + b if right else a + b + 1, right,
+                                                             rng.choice([0, 0, 1, 3]), rng.randrange(1, 12),
+                                                             rng.randrange(10)))
+        with open(os.path.join(folder, "Élève %03d.tsv" % p), "w", encoding="utf-8", newline="") as f:
+            f.write("".join(out))
 
 
 def run_once(argv):
@@ -90,6 +113,17 @@ def main():
         csv = measure([bilan, "--csv", table, big], args.runs)
         fifty = measure([bilan, "--html", page, "--csv", table, small], args.runs)
 
+        print("Writing the detail files...", file=sys.stderr, flush=True)
+        detailed = os.path.join(scratch, "Eleves", "KEMU1")
+        write_class(detailed, 500, 1000)
+        write_details(os.path.join(scratch, "Eleves", "Details"), 500, 2000)
+        details_dir = os.path.join(scratch, "Eleves", "Details")
+        detail_files = sum(os.path.getsize(os.path.join(details_dir, n)) for n in os.listdir(details_dir))
+        answers = os.path.join(scratch, "reponses.csv")
+        with_details = measure([bilan, "--html", page, "--csv-details", answers, detailed], args.runs)
+        detail_page_size, answers_size = os.path.getsize(page), os.path.getsize(answers)
+        details_page = measure([bilan, "--html", page, detailed], args.runs)
+
         def ms(v):
             return "%.0f ms" % (v * 1000)
 
@@ -107,6 +141,12 @@ def main():
             ("peak RSS, 500 pupils x 1,000 results, page and table", mib(both[4])),
             ("peak RSS, 50 pupils x 1,000 results, page and table", mib(fifty[4])),
             ("page written / table written", "%.1f MB / %.1f MB" % (page_size / 1e6, table_size / 1e6)),
+            ("with a detail file of 2,000 answers each (%.1f MB more): page only, min / median"
+             % (detail_files / 1e6), times(details_page)),
+            ("the same, page and table of answers (--csv-details), min / median", times(with_details)),
+            ("peak RSS, page and table of answers", mib(with_details[4])),
+            ("page written / table of answers written",
+             "%.1f MB / %.1f MB" % (detail_page_size / 1e6, answers_size / 1e6)),
         ]
         width = max(len(r[0]) for r in rows)
         value = max(len(r[1]) for r in rows)

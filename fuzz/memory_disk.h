@@ -31,6 +31,11 @@ public:
             case OpenMode::Folder:
                 if (!folders.count(trimmed(path))) return ENOENT;
                 break;
+            case OpenMode::Append:
+                if (folders.count(trimmed(path))) return EISDIR;
+                if (!files.count(path) && !folders.count(trimmed(parentOf(path)))) return ENOENT;
+                files[path];
+                break;
         }
         fd = next_++;
         open_[fd] = {path, 0};

@@ -1,6 +1,9 @@
 #include "game/jeu.h"
 #include "game/tables.h"
 #include "game/whole_number.h"
+#include "records/details.h"
+#include "records/disk.h"
+#include "records/player_io.h"
 
 namespace calquino {
 
@@ -55,6 +58,24 @@ void Jeu::verifier() {
         setEnabled(view.Timer3, true);
     }
     state.repondu = 1;
+    noter(answer == state.somme);
+}
+
+void Jeu::noter(bool juste) {
+    // Only a player with a player file has a detail file, and the no-player name is no player.
+    if (state.joueur == kNoPlayer || !isPlainFileName(state.joueur) ||
+        !isExistingFile(disk_, state.dossier + state.joueur))
+        return;
+    const Pair& pair = paires.at(static_cast<std::size_t>(state.tirage));
+    const std::int64_t elapsed = env_.monotonicMilliseconds() - shownAt_;
+    const DetailLine line{env_.dateTimeText(), state.niveau,  pair.a,        pair.b, view.Edit1.Text,
+                          juste,               state.regards, elapsed < 0 ? 0 : (elapsed + 50) / 100};
+    const int err = appendDetailLine(disk_, state.dossier, state.joueur, line);
+    if (err != 0 && !detailFailureReported_) {
+        detailFailureReported_ = true;
+        env_.warn("calquino : le détail des réponses ne peut pas être écrit dans « " +
+                  detailPath(state.dossier, state.joueur) + " » : " + ioErrorText(err));
+    }
 }
 
 void Jeu::Timer3Timer() {

@@ -29,6 +29,7 @@ void Jeu::proposer() {
     recent[3] = state.tirage;
 
     montrer(state.tirage);
+    shownAt_ = env_.monotonicMilliseconds();
 
     view.Edit1.Color = kWhite;
     view.Edit1.Enabled = true;

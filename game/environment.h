@@ -1,6 +1,6 @@
 #pragma once
 // Everything outside the process that the rules use: message boxes, keyboard focus, text
-// measuring, the random source, the clock, the date and the screen. The program gives the rules a
+// measuring, the random source, the clock, the date and the screen, and standard error. The program gives the rules a
 // Qt implementation; tests and the headless driver give their own, so that a whole play period can
 // be driven in milliseconds.
 
@@ -63,6 +63,15 @@ public:
 
     // Width and height of the primary screen, read anew at every call.
     virtual ScreenSize screenSize() = 0;
+
+    // The local date and time now, to the second, as 2026-01-05T09:14:03.
+    virtual std::string dateTimeText() = 0;
+
+    // Milliseconds of a clock that never goes back, for the time between two moments.
+    virtual std::int64_t monotonicMilliseconds() = 0;
+
+    // One line for whoever runs the program, on standard error; the pupil never sees it.
+    virtual void warn(const std::string& line) = 0;
 };
 
 }  // namespace calquino

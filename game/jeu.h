@@ -117,6 +117,9 @@ private:
 
     // ---- game/answer.cpp
     void verifier();
+    // Appends the judged answer to the player's detail file. A failure never stops the game: the
+    // first of a run is written to standard error, the others nowhere.
+    void noter(bool juste);
 
     // ---- game/covers_gauge.cpp
     void leCache(const std::string& name, Image& cover);
@@ -132,6 +135,8 @@ private:
 
     Environment& env_;
     Disk& disk_;
+    std::int64_t shownAt_ = 0;             // the monotonic clock when the problem was shown
+    bool detailFailureReported_ = false;
 };
 
 }  // namespace calquino

@@ -1,8 +1,12 @@
 #include "records/details.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+
+#include "records/disk.h"
+#include "records/player_io.h"
 
 namespace calquino {
 
@@ -135,6 +139,35 @@ std::string detailFolder(const std::string& playerFolder) {
 
 std::string detailPath(const std::string& playerFolder, const std::string& name) {
     return detailFolder(playerFolder) + name + std::string(kDetailExtension);
+}
+
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line) {
+    const std::string folder = detailFolder(playerFolder);
+    const std::string path = folder + name + std::string(kDetailExtension);
+    std::string bytes = formatDetailLine(line);
+    FileInfo info;
+    const bool created = disk.stat(path, info) != 0;
+    if (created) {
+        // A new file. Should two programs sharing the folder both start it, the second header
+        // is one more line that readers skip.
+        if (const int err = makeFolders(disk, folder); err != 0 && err != EEXIST) return err;
+        bytes = std::string(kDetailHeader) + "\n" + bytes;
+    }
+    int fd = -1;
+    if (const int err = disk.open(path, OpenMode::Append, fd)) return err;
+    // One write takes the whole line; should the system take less, the rest follows at once.
+    int err = 0;
+    for (std::size_t done = 0; done < bytes.size() && err == 0;) {
+        std::size_t written = 0;
+        err = disk.write(fd, bytes.data() + done, bytes.size() - done, written);
+        if (err == 0 && written == 0) err = EIO;  // a write that makes no progress would loop forever
+        done += written;
+    }
+    const int closeErr = disk.close(fd);
+    // A new file that did not take its first line goes, so that the next answer starts it again
+    // with its header.
+    if ((err != 0 || closeErr != 0) && created) disk.unlink(path);
+    return err != 0 ? err : closeErr;
 }
 
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {

@@ -23,6 +23,8 @@
 
 namespace calquino {
 
+class Disk;
+
 inline constexpr std::string_view kDetailHeader = "date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes";
 inline constexpr std::string_view kDetailFolderName = "Details";
 inline constexpr std::string_view kDetailExtension = ".tsv";
@@ -58,6 +60,11 @@ std::string detailFolder(const std::string& playerFolder);
 
 // The detail file of a player.
 std::string detailPath(const std::string& playerFolder, const std::string& name);
+
+// Appends the line to the detail file of the player name (a plain file name) of the player folder:
+// the detail folder is created when missing, and a new file starts with the header line. Returns
+// 0, or the errno of the call that failed; nothing is thrown.
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line);
 
 // A local date and time as the detail file writes it: yyyy-mm-ddThh:mm:ss.
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second);

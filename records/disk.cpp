@@ -54,12 +54,14 @@ public:
             case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
             case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
             case OpenMode::Folder: flags |= O_RDONLY | O_DIRECTORY; break;
+            // A pipe with no reader must not make the open wait either.
+            case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
         }
         do {
             fd = ::open(path.c_str(), flags, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) return errno;
-        if (mode == OpenMode::Read) {
+        if (mode == OpenMode::Read || mode == OpenMode::Append) {
             struct stat st;
             int err = 0;
             if (::fstat(fd, &st) != 0)
@@ -68,7 +70,7 @@ public:
                 err = EISDIR;
             else if (!S_ISREG(st.st_mode))
                 err = EACCES;
-            else if (::fcntl(fd, F_SETFL, O_RDONLY) != 0)  // reads of the file may wait again
+            else if (::fcntl(fd, F_SETFL, mode == OpenMode::Read ? O_RDONLY : O_APPEND) != 0)  // the file may wait again
                 err = errno;
             if (err) {
                 ::close(fd);

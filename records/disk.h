@@ -18,6 +18,9 @@ enum class OpenMode {
     CreateNew,  // a new file for writing, created with 0666 less the umask; fails with EEXIST
                 // if the name is taken
     Folder,     // a folder, only to flush it (fsync) after a rename inside it
+    Append,     // a plain file for writing, every write going to its end; created with 0666 less
+                // the umask when missing; anything else that is no folder is refused with EACCES,
+                // without waiting for a reader
 };
 
 struct FileInfo {

@@ -27,6 +27,7 @@
 #include "game/random_source.h"
 #include "game/whole_number.h"
 #include "records/date_text.h"
+#include "records/details.h"
 #include "records/disk.h"
 
 namespace {
@@ -78,6 +79,12 @@ public:
     }
     std::string dateText() override { return shortDateText(); }
     ScreenSize screenSize() override { return {1280, 1024}; }
+    std::string dateTimeText() override { return localDateTimeText(); }
+    std::int64_t monotonicMilliseconds() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void warn(const std::string& line) override { std::cerr << line << std::endl; }
 
 private:
     std::optional<std::uint32_t> seed_;

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for everything outside the process, for tests of the rules: it records message
-// boxes and focus requests, gives a fixed date, a fixed screen and either scripted or seeded
-// random numbers.
+// boxes, focus requests and warnings, gives a fixed date, a clock that moves only when told, a
+// fixed screen and either scripted or seeded random numbers.
 
 #include <deque>
 #include <functional>
@@ -24,6 +24,9 @@ public:
     int randomCalls = 0;
     // Runs inside a message box, as the pupil's time passes while it is open.
     std::function<void()> whileBoxOpen;
+    std::string dateTime = "2026-01-05T09:14:03";
+    std::int64_t milliseconds = 1000000;  // the monotonic clock
+    std::vector<std::string> warnings;    // lines for standard error, in order
 
     void message(const std::string& title, const std::string& text) override {
         messages.push_back(title + ": " + text);
@@ -45,6 +48,9 @@ public:
     std::uint32_t tickCount() override { return ticks; }
     std::string dateText() override { return date; }
     ScreenSize screenSize() override { return screen; }
+    std::string dateTimeText() override { return dateTime; }
+    std::int64_t monotonicMilliseconds() override { return milliseconds; }
+    void warn(const std::string& line) override { warnings.push_back(line); }
 
     RandomSource source;
 };

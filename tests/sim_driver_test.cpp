@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <map>
 #include <sstream>
 #include <string>
@@ -73,6 +76,7 @@ protected:
     // Each run starts in an empty working folder, so a script can be replayed longer and longer.
     SimRun sim(const std::string& input, const std::string& args = "--seed 7") {
         fs::remove_all(dir / "Eleves");
+        if (prepare) prepare();
         {
             std::ofstream(dir / "in.txt", std::ios::binary) << input;
         }
@@ -89,6 +93,7 @@ protected:
     std::string playerFile(const std::string& name) { return slurp(dir / "Eleves" / "KEMU1" / name); }
 
     fs::path dir;
+    std::function<void()> prepare;  // runs in the emptied working folder before each run
 };
 
 // The driver's contract with programs reading it: exit codes, `show`'s frame, stop.
@@ -229,3 +234,61 @@ TEST_F(SimTest, TypingThroughTheKeyFilter) {
 }
 
 }  // namespace
+
+// Every judged answer is one line of the pupil's detail file beside the player folder, with what
+// the driver's own clock says; the player file is not touched by it.
+TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
+    std::string script = "dblclick Edit2\nset Edit2 Lou\nclick Button5\nclick BitBtn1\nclick commence\nshow\n";
+    auto v = sim(script).lastShow();
+    const std::string sum1 = v["somme"], problem1 = v["Label6.Caption"];
+    ASSERT_FALSE(sum1.empty());
+    // right without a peek, Enter again during the pause, then the next problem
+    script += "type " + sum1 + "\\r\ntype \\r\nclick BitBtn5\ntick Timer3 7\nshow\n";
+    v = sim(script).lastShow();
+    const std::string sum2 = v["somme"], problem2 = v["Label6.Caption"];
+    const std::string wrong = std::to_string(std::stoi(sum2) % 9 + 1);
+    // wrong after three peeks
+    script += "enter Image3\nleave Image3\nenter Image4\nleave Image4\nenter Image3\ntype 0" + wrong + "\\r\n";
+    SimRun played = sim(script);
+    EXPECT_EQ(played.err, "");
+    EXPECT_EQ(playerFile("Lou"), "*_*\r\n1\r\nTes résultats :\r\n");
+
+    const std::string details = slurp(dir / "Eleves" / "Details" / "Lou.tsv");
+    std::istringstream in(details);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << details;
+    EXPECT_EQ(lines[0], "date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes");
+    const auto terms = [](const std::string& problem) {
+        return problem.substr(0, problem.find('+')) + "\t" + problem.substr(problem.find('+') + 1);
+    };
+    const std::regex dateAndSeconds(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\t(.*)\t\d+\.\d)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[1], m, dateAndSeconds)) << lines[1];
+    EXPECT_EQ(m[1].str(), "1\t" + terms(problem1) + "\t" + sum1 + "\t1\t0");
+    ASSERT_TRUE(std::regex_match(lines[2], m, dateAndSeconds)) << lines[2];
+    EXPECT_EQ(m[1].str(), "1\t" + terms(problem2) + "\t0" + wrong + "\t0\t3");
+    EXPECT_EQ(details.back(), '\n');
+
+    // A detail folder that cannot be written: one line on standard error, the play goes on and the
+    // period's points are saved. (A read-only folder does not stop root, so there a plain file
+    // takes the folder's name.)
+    const bool root = ::geteuid() == 0;
+    prepare = [&] {
+        fs::create_directories(dir / "Eleves");
+        if (root) {
+            std::ofstream(dir / "Eleves" / "Details") << "x";
+        } else {
+            fs::create_directories(dir / "Eleves" / "Details");
+            fs::permissions(dir / "Eleves" / "Details", fs::perms::owner_read | fs::perms::owner_exec);
+        }
+    };
+    script += "tick Timer3 7\ntick Timer2 100\nshow\n";
+    SimRun failed = sim(script);
+    fs::permissions(dir / "Eleves" / "Details", fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(failed.err, std::string("calquino : le détail des réponses ne peut pas être écrit dans « ./Eleves/Details/"
+                                      "Lou.tsv » : ") + (root ? "Invalid filename" : "Access denied") + "\n");
+    EXPECT_FALSE(failed.said("error: Access denied"));
+    EXPECT_EQ(failed.lastShow()["Fini.Visible"], "1");
+    EXPECT_NE(playerFile("Lou").find(" -> Niveau 1 : 1 points.\r\n"), std::string::npos) << playerFile("Lou");
+}
