@@ -485,21 +485,24 @@ void TForm1::renderVisibility(const ViewState& v) {
     // control being shown is uncovered for a moment (and gets the pointer) on the way.
     for (std::size_t i = kControls.size(); i-- > 0;) {
         const Control* record = controlOf(v, kControls[i]);
+        if (!record) continue;
         auto* widget = static_cast<QWidget*>(controls_[i]);
-        if (record && record->Visible && widget->isHidden()) widget->show();
+        if (record->Visible && widget->isHidden()) widget->show();
     }
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const Control* record = controlOf(v, kControls[i]);
+        if (!record) continue;
         auto* widget = static_cast<QWidget*>(controls_[i]);
-        if (record && !record->Visible && !widget->isHidden()) widget->hide();
+        if (!record->Visible && !widget->isHidden()) widget->hide();
     }
 }
 
 void TForm1::renderEnabled(const ViewState& v) {
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const Control* record = controlOf(v, kControls[i]);
+        if (!record) continue;
         auto* widget = static_cast<QWidget*>(controls_[i]);
-        if (record && widget->testAttribute(Qt::WA_ForceDisabled) == record->Enabled)
+        if (widget->testAttribute(Qt::WA_ForceDisabled) == record->Enabled)
             widget->setEnabled(record->Enabled);
     }
 }
