@@ -1,7 +1,7 @@
 // Judging the answer: the key filter, the peek rule, the feedback and the pause before the next
 // problem.
 
-#include "tests/game_fixture.h"
+#include "tests/support.h"
 
 namespace calquino::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include "game/errors.h"
 #include "game/tables.h"
 #include "records/details.h"
-#include "tests/records_fixture.h"
+#include "tests/support.h"
 
-namespace calquino::recordtest {
+namespace calquino::testing {
 namespace {
 
 const std::string kHeader = std::string(kDetailHeader) + "\n";
@@ -165,4 +165,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace calquino::recordtest
+}  // namespace calquino::testing

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/tables.h"
-#include "tests/game_fixture.h"
+#include "tests/support.h"
 
 namespace calquino::testing {
 namespace {
@@ -106,7 +106,7 @@ TEST(FirstDraw, AfterStartUpComesFromTheLevelAndFillsTheLastRecentPlace) {
     // problem needs at least one draw; each draw asks for one of maxi + 1 numbers.
     RangeRecordingEnvironment env;
     TempFolder base;
-    Jeu jeu{env, systemDisk(), base.path()};
+    Jeu jeu{env, systemDisk(), base.path};
     jeu.FormCreate();
     env.scripted = {0, 8, 3};  // 0 and 8 (mod 8) are index 0, below the band
     jeu.jouer();

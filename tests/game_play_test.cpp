@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "tests/game_fixture.h"
+#include "tests/support.h"
 
 namespace calquino::testing {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(PlayPeriod, LevelOutsideOneToEightIsClampedAboveAndKeepsTheBandBelow) {
     for (Case c : {Case{9, 8, 4, 35}, Case{INT32_MAX, 8, 4, 35}, Case{0, 0, 1, 9},
                    Case{-2, -2, 1, 9}}) {
         FakeEnvironment e;
-        Jeu fresh{e, systemDisk(), base.path()};
+        Jeu fresh{e, systemDisk(), base.path};
         fresh.state.joueur = "Lou";
         fresh.state.niveau = c.level;
         fresh.jouer();
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayPeriod, WonByAnsweringRaisesTheLevelAndSavesTheLevelPlayed) {
     // A whole period played through the answer box: ten right answers with their pauses,
     // then the clock runs out; the file keeps the new level and a line naming the level played.
-    writePlayer("Lou", "*_*\r\n1\r\nTes résultats :\r\n");
-    choosePlayer("Lou");
+    withPlayers({{"Lou", "*_*\r\n1\r\nTes résultats :\r\n"}});
+    choose("Lou");
     jeu.jouer();
     jeu.commenceClick();
     for (int i = 0; i < 10; ++i) {
@@ -162,8 +162,8 @@ TEST_F(PlayPeriod, WonByAnsweringRaisesTheLevelAndSavesTheLevelPlayed) {
 TEST_F(PlayPeriod, LevelNineIsStoredAndTheNextPeriodPlaysLevelEight) {
     // There are eight levels: the file may say 9 after a win at level 8, but "Continuer" plays
     // level 8 again and says so.
-    writePlayer("Lou", "*_*\r\n8\r\nTes résultats :\r\n");
-    choosePlayer("Lou");
+    withPlayers({{"Lou", "*_*\r\n8\r\nTes résultats :\r\n"}});
+    choose("Lou");
     jeu.jouer();
     jeu.commenceClick();
     jeu.state.points = 11;
@@ -217,8 +217,8 @@ TEST_F(PlayPeriod, AutreJoueurGoesBackToTheEntryScreen) {
 TEST_F(PlayPeriod, NiveauPrecedentSavesTheLevelLeftAndPreparesOneLower) {
     // Going down a level mid-period saves the period under the level that was being played and
     // stores the lower level.
-    writePlayer("Lou", kTitleOnly);
-    choosePlayer("Lou");
+    withPlayers({{"Lou", kTitleOnly}});
+    choose("Lou");
     jeu.jouer();
     jeu.commenceClick();
     jeu.state.points = 4;
@@ -284,8 +284,8 @@ TEST_F(PlayPeriod, ChangerDeJoueurSavesWithTheLevelReached) {
     for (Case c : {Case{10, "*_*\r\n4\r\nTes résultats :\r\n14/12/2025 -> Niveau 3 : 10 points.\r\n", 4},
                    Case{4, "*_*\r\n3\r\nTes résultats :\r\n14/12/2025 -> Niveau 3 : 4 points.\r\n", 3},
                    Case{0, kTitleOnly, 3}}) {
-        writePlayer("Lou", kTitleOnly);
-        choosePlayer("Lou");
+        withPlayers({{"Lou", kTitleOnly}});
+        choose("Lou");
         jeu.jouer();
         jeu.commenceClick();
         jeu.state.points = c.points;
@@ -305,8 +305,8 @@ TEST_F(PlayPeriod, ChangerDeJoueurSavesWithTheLevelReached) {
 TEST_F(PlayPeriod, ChangerDeJoueurAfterAWinRaisesTheLevelAgainWithoutSaving) {
     // The score of the last period stays until the next "Jouer", so each change of player on
     // the end screen raises the level once more; the file was written once, at the end.
-    writePlayer("Lou", kTitleOnly);
-    choosePlayer("Lou");
+    withPlayers({{"Lou", kTitleOnly}});
+    choose("Lou");
     jeu.jouer();
     jeu.commenceClick();
     jeu.state.points = 10;

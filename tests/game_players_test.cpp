@@ -9,9 +9,9 @@
 
 #include "game/errors.h"
 #include "records/player_io.h"
-#include "tests/records_fixture.h"
+#include "tests/support.h"
 
-namespace calquino::recordtest {
+namespace calquino::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -441,4 +441,4 @@ TEST_F(Players, SaveForANameWithoutFileCreatesItWithoutTitle) {
 }
 
 }  // namespace
-}  // namespace calquino::recordtest
+}  // namespace calquino::testing

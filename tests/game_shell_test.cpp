@@ -1,7 +1,7 @@
 // Start-up, quitting with its save, the display modes and the information message.
 
 #include "game/random_source.h"
-#include "tests/game_fixture.h"
+#include "tests/support.h"
 
 namespace calquino::testing {
 namespace {
@@ -95,8 +95,8 @@ TEST_F(Shell, QuitterRightAfterStartUpWritesNothing) {
 class ShellWithPlayer : public GameTest {
 protected:
     ShellWithPlayer() {
-        writePlayer("Lou", "*_*\r\n2\r\nTes résultats :\r\n");
-        choosePlayer("Lou");
+        withPlayers({{"Lou", "*_*\r\n2\r\nTes résultats :\r\n"}});
+        choose("Lou");
         jeu.jouer();
         jeu.commenceClick();
     }
@@ -118,8 +118,8 @@ TEST_F(ShellWithPlayer, QuitterAndClosingSaveTheRunningPeriodOnce) {
                    Case{"close", &Jeu::FormClose, 4, kSavedFour},
                    Case{"menu, no point", &Jeu::MenuItem4Click, 0, kUnsaved},
                    Case{"close, no point", &Jeu::FormClose, 0, kUnsaved}}) {
-        writePlayer("Lou", kUnsaved);
-        choosePlayer("Lou");
+        withPlayers({{"Lou", kUnsaved}});
+        choose("Lou");
         jeu.jouer();
         jeu.commenceClick();
         jeu.stopRequested = false;

@@ -8,9 +8,9 @@
 
 #include "game/errors.h"
 #include "records/player_io.h"
-#include "tests/records_fixture.h"
+#include "tests/support.h"
 
-namespace calquino::recordtest {
+namespace calquino::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -314,4 +314,4 @@ TEST(IoErrors, MissingFileAndMissingFolderAreToldApart) {
 }
 
 }  // namespace
-}  // namespace calquino::recordtest
+}  // namespace calquino::testing

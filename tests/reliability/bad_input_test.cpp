@@ -26,9 +26,9 @@
 #include "game/whole_number.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
-#include "tests/records_fixture.h"
+#include "tests/support.h"
 
-namespace calquino::recordtest {
+namespace calquino::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -410,4 +410,4 @@ TEST_F(BadInput, OddLevelLinesLoadPlayAndSaveBackOrFailClearly) {
 }
 
 }  // namespace
-}  // namespace calquino::recordtest
+}  // namespace calquino::testing

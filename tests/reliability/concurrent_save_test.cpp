@@ -12,17 +12,17 @@
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "records/player_file.h"
-#include "tests/records_fixture.h"
+#include "tests/support.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/saved_file.h"
 
 namespace calquino::reliability {
 namespace {
 
-using recordtest::fileBytes;
-using recordtest::namesIn;
-using recordtest::sorted;
-using recordtest::TempFolder;
+using testing::fileBytes;
+using testing::namesIn;
+using testing::sorted;
+using testing::TempFolder;
 using Lines = std::vector<std::string>;
 
 constexpr int kPadding = 2000;

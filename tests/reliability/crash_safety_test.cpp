@@ -15,16 +15,16 @@
 
 #include "game/jeu.h"
 #include "records/disk.h"
-#include "tests/records_fixture.h"
+#include "tests/support.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/saved_file.h"
 
 namespace calquino::reliability {
 namespace {
 
-using recordtest::fileBytes;
-using recordtest::namesIn;
-using recordtest::TempFolder;
+using testing::fileBytes;
+using testing::namesIn;
+using testing::TempFolder;
 using Lines = std::vector<std::string>;
 
 // About 240 KB a save: long enough that many kills land while the new file is written.
@@ -118,8 +118,8 @@ TEST(CrashSafety, StartRemovesOnlyOldTemporaryFilesOfItsOwnForm) {
     std::filesystem::create_directory(eleves + ".calquino-9-9.tmp");
     const Lines oldFiles = {".calquino-123-4.tmp", ".calquino-x-1.tmp", ".calquino-1-1.tmp.bak", ".calquino--1.tmp",
                             "notes", "KEMU1/.calquino-1-2.tmp"};
-    for (const std::string& name : oldFiles) recordtest::writeBytes(eleves + name, "x");
-    recordtest::writeBytes(eleves + ".calquino-123-5.tmp", "a save under way");
+    for (const std::string& name : oldFiles) testing::writeBytes(eleves + name, "x");
+    testing::writeBytes(eleves + ".calquino-123-5.tmp", "a save under way");
     const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
     for (const std::string& name : oldFiles) ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + ".calquino-9-9.tmp").c_str(), twoHoursAgo, 0), 0);

@@ -1,7 +1,7 @@
 #pragma once
-// Test helpers for the player records: a throw-away base folder on the real file system, a Disk
-// double that passes every call to the real file system except one chosen call, which it fails
-// with a chosen errno, and small file helpers.
+// What the tests share: a throw-away working folder on the real file system, a Disk double that
+// passes every call to the real file system except one chosen call, which it fails with a chosen
+// errno, small file helpers, and a game in its own working folder with a few moves of the pupil.
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "game/errors.h"
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "tests/fake_environment.h"
 
-// Its own namespace: the game tests keep helpers of the same names in calquino::testing.
-namespace calquino::recordtest {
-
-using testing::FakeEnvironment;
+namespace calquino::testing {
 
 enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide };
 
@@ -120,7 +118,7 @@ private:
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "calquino-records-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "calquino-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
@@ -174,6 +172,7 @@ struct RecordsFixture {
         std::filesystem::create_directories(kemu1());
         for (const auto& [name, bytes] : files) writeBytes(playerPath(name), bytes);
     }
+    std::string playerBytes(const std::string& name) const { return fileBytes(playerPath(name)); }
     // Registers a player as the pupil would: types the name into Edit2 and clicks "Inscrire".
     void registerPlayer(const std::string& name) {
         jeu.view.Edit2.Text = name;
@@ -186,9 +185,40 @@ struct RecordsFixture {
     }
 };
 
+inline constexpr char kTitleOnly[] = "*_*\r\n3\r\nTes résultats :\r\n";
+
+// The same game started as the program starts it, with the moves of a play period.
+class GameTest : public ::testing::Test, public RecordsFixture {
+protected:
+    GameTest() { jeu.FormCreate(); }
+
+    // The ready screen and then "Commencer" at the given level.
+    void startPlay(std::int32_t level) {
+        jeu.state.niveau = level;
+        jeu.jouer();
+        jeu.commenceClick();
+    }
+
+    // Types the text and confirms it with Enter.
+    void confirm(const std::string& text) {
+        jeu.view.Edit1.Text = text;
+        char32_t enter = 13;
+        jeu.Edit1KeyPress(enter);
+    }
+    void answerRight() { confirm(std::to_string(jeu.state.somme)); }
+    void answerWrong() { confirm(std::to_string(jeu.state.somme % 9 + 1)); }  // sums are 1..9
+
+    void pauseTicks(int n) {
+        for (int i = 0; i < n; ++i) jeu.Timer3Timer();
+    }
+    void clockTicks(int n) {
+        for (int i = 0; i < n; ++i) jeu.Timer2Timer();
+    }
+};
+
 inline const std::string kCaptionStart = " Trouver le résoultat d'une somme. Tu es ";
 inline std::string captionFor(const std::string& player, int level) {
     return kCaptionStart + player + " et tu joues au niveau " + std::to_string(level) + ".";
 }
 
-}  // namespace calquino::recordtest
+}  // namespace calquino::testing
