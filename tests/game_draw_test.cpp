@@ -5,13 +5,40 @@
 #include <random>
 #include <set>
 
-#include "game/tables.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
 namespace {
 
 using Draw = GameTest;
+
+// The level table, written out: each level draws the indices mini..maxi-1 of the problem table.
+struct LevelBand {
+    std::int32_t level, mini, maxi;
+};
+constexpr LevelBand kLevelTable[] = {
+    {1, 1, 8}, {2, 4, 12}, {3, 7, 20}, {4, 10, 25}, {5, 12, 29}, {6, 16, 32}, {7, 20, 35}, {8, 4, 35},
+};
+
+// The problem table, written out: every pair of cards 0..5, in the order the level bands rely on.
+struct Problem {
+    std::int32_t index;
+    const char* left;
+    const char* right;
+    const char* written;
+    std::int32_t sum;
+};
+constexpr Problem kProblemTable[] = {
+    {0, "0", "0", "0+0", 0},   {1, "1", "0", "1+0", 1},   {2, "1", "1", "1+1", 2},   {3, "0", "1", "0+1", 1},
+    {4, "2", "0", "2+0", 2},   {5, "0", "2", "0+2", 2},   {6, "2", "1", "2+1", 3},   {7, "1", "2", "1+2", 3},
+    {8, "2", "2", "2+2", 4},   {9, "3", "0", "3+0", 3},   {10, "0", "3", "0+3", 3},  {11, "3", "1", "3+1", 4},
+    {12, "1", "3", "1+3", 4},  {13, "3", "2", "3+2", 5},  {14, "2", "3", "2+3", 5},  {15, "4", "0", "4+0", 4},
+    {16, "0", "4", "0+4", 4},  {17, "4", "1", "4+1", 5},  {18, "1", "4", "1+4", 5},  {19, "5", "0", "5+0", 5},
+    {20, "0", "5", "0+5", 5},  {21, "3", "3", "3+3", 6},  {22, "4", "2", "4+2", 6},  {23, "2", "4", "2+4", 6},
+    {24, "5", "1", "5+1", 6},  {25, "1", "5", "1+5", 6},  {26, "4", "3", "4+3", 7},  {27, "3", "4", "3+4", 7},
+    {28, "5", "2", "5+2", 7},  {29, "2", "5", "2+5", 7},  {30, "4", "4", "4+4", 8},  {31, "5", "3", "5+3", 8},
+    {32, "3", "5", "3+5", 8},  {33, "5", "4", "5+4", 9},  {34, "4", "5", "4+5", 9},  {35, "5", "5", "5+5", 10},
+};
 
 bool isRecent(const std::array<std::int32_t, 4>& recent, std::int32_t index) {
     return std::find(recent.begin(), recent.end(), index) != recent.end();
@@ -24,13 +51,15 @@ void clearRecent(Jeu& jeu) {
 }
 
 TEST_F(Draw, EveryLevelDrawsOnlyItsBandAndNeverOneOfTheLastFour) {
-    // Over many draws at each level the problem must stay in the level's band, never repeat one
-    // of the four before it, and still reach every problem of the band.
+    // Each level takes its row of the level table; over many draws the problem must stay in that
+    // band, never repeat one of the four before it, and still reach every problem of the band.
     env.randomize(2024);
     std::mt19937 timerTicks(7);
-    for (std::int32_t level = 1; level <= 8; ++level) {
+    for (const LevelBand band : kLevelTable) {
+        const std::int32_t level = band.level;
         startPlay(level);
-        const LevelRow band = kLevels[static_cast<std::size_t>(level - 1)];
+        ASSERT_EQ(jeu.state.mini, band.mini) << "level " << level;
+        ASSERT_EQ(jeu.state.maxi, band.maxi) << "level " << level;
         std::set<std::int32_t> seen;
         for (int i = 0; i < 600; ++i) {
             for (int t = std::uniform_int_distribution<int>(0, 3)(timerTicks); t > 0; --t) {
@@ -142,30 +171,21 @@ TEST_F(Draw, ACounterThatWrappedBelowZeroIsRefusedNotUsed) {
     EXPECT_TRUE(env.scripted.empty());
 }
 
-struct ShownCase {
-    std::int32_t index;
-    const char* left;
-    const char* right;
-    const char* written;
-    std::int32_t sum;
-};
-
 TEST_F(Draw, MontrerShowsTheCardsUnderClosedCoversAndSetsTheSum) {
-    // The written sum always puts the left card first; the result label is ready for a wrong
-    // answer; both covers close whatever they were.
-    for (ShownCase c : {ShownCase{7, "1", "2", "1+2", 3}, ShownCase{6, "2", "1", "2+1", 3},
-                        ShownCase{27, "3", "4", "3+4", 7}, ShownCase{19, "5", "0", "5+0", 5},
-                        ShownCase{34, "4", "5", "4+5", 9}}) {
+    // Every problem of the table: the cards and the written sum put the left card first, the
+    // result label is ready for a wrong answer, and both covers close whatever they were.
+    for (const Problem& p : kProblemTable) {
+        SCOPED_TRACE(p.index);
         jeu.view.Image3.Picture = "vide";
         jeu.view.Image4.Picture = "vide";
-        jeu.montrer(c.index);
-        EXPECT_EQ(jeu.view.Image1.Picture, c.left) << c.index;
-        EXPECT_EQ(jeu.view.Image2.Picture, c.right) << c.index;
+        jeu.montrer(p.index);
+        EXPECT_EQ(jeu.view.Image1.Picture, p.left);
+        EXPECT_EQ(jeu.view.Image2.Picture, p.right);
         EXPECT_EQ(jeu.view.Image3.Picture, "plein");
         EXPECT_EQ(jeu.view.Image4.Picture, "plein");
-        EXPECT_EQ(jeu.view.Label6.Caption, c.written);
-        EXPECT_EQ(jeu.state.somme, c.sum);
-        EXPECT_EQ(jeu.view.Label2.Caption, std::to_string(c.sum));
+        EXPECT_EQ(jeu.view.Label6.Caption, p.written);
+        EXPECT_EQ(jeu.state.somme, p.sum);
+        EXPECT_EQ(jeu.view.Label2.Caption, std::to_string(p.sum));
     }
 }
 
