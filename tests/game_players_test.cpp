@@ -50,11 +50,12 @@ TEST_F(Players, ListingOffersEveryPlainFileButNoFolder) {
 
 TEST_F(Players, ListingKeepsTheSystemsOrder) {
     // The chooser is not sorted: it shows the folder in the order the system lists it.
-    withPlayers({{"b", ""}, {"a", ""}, {"c", ""}});
-    std::vector<FolderEntry> entries;
-    ASSERT_EQ(systemDisk().list(kemu1(), entries), 0);
+    // The expected order comes from the C++ library's own walk of the folder, not from Disk.
+    withPlayers({});
+    for (const char* name : {"b", "a", "c", "Lou", "zed", "m"}) writeBytes(playerPath(name), "");
     Lines expected;
-    for (const auto& e : entries) expected.push_back(e.name);
+    for (const auto& entry : fs::directory_iterator(kemu1())) expected.push_back(entry.path().filename().string());
+    ASSERT_NE(expected, sorted(expected)) << "this file system lists in name order; the test proves nothing here";
     jeu.Toutdebut();
     EXPECT_EQ(jeu.view.ComboBox1.Items, expected);
 }
