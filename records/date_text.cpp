@@ -45,13 +45,17 @@ std::tm today() {
 
 }  // namespace
 
-std::string shortDateText() {
-    const std::tm date = today();
+std::string shortDateText(int year, int month, int day) {
     static const std::string pattern = [] {
         const char* name = std::setlocale(LC_TIME, "");
         return chooseDatePattern(name, name ? nl_langinfo(D_FMT) : nullptr);
     }();
-    return formatDate(pattern, date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
+    return formatDate(pattern, year, month, day);
+}
+
+std::string shortDateText() {
+    const std::tm date = today();
+    return shortDateText(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
 }
 
 }  // namespace calquino

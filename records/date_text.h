@@ -18,8 +18,12 @@ std::string chooseDatePattern(const char* localeName, const char* regionPattern)
 // Formats the date (year, month 1..12, day 1..31) by a strftime pattern.
 std::string formatDate(const std::string& pattern, int year, int month, int day);
 
-// Today's local date in the region's short date format. The region's pattern is read once, at the
-// first call (which also sets the time locale from the environment); the date at every call.
+// A date (year, month 1..12, day 1..31) in the region's short date format. The region's pattern is
+// read once, at the first call of either form (which also sets the time locale from the
+// environment).
+std::string shortDateText(int year, int month, int day);
+
+// Today's local date in the region's short date format, read at every call.
 std::string shortDateText();
 
 }  // namespace calquino

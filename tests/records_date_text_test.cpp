@@ -35,6 +35,25 @@ TEST(DateText, RegionWithoutShortDateGivesDayMonthYear) {
     EXPECT_EQ(chooseDatePattern("en_US.UTF-8", "%m/%d/%Y"), "%m/%d/%Y");
 }
 
+TEST(DateText, TheRegionsDateKeepsDayAndMonthApart) {
+    // 14 December reads only one way: a pattern that swapped day and month would write 12/14.
+    // Without a region the text is exactly dd/MM/yyyy; in a region it is what the C library
+    // writes for the region's date (%x), taken here without the program's pattern code.
+    const std::string text = shortDateText(2025, 12, 14);
+    const std::string locale = std::setlocale(LC_TIME, nullptr);
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) {
+        EXPECT_EQ(text, "14/12/2025");
+    } else {
+        std::tm date{};
+        date.tm_year = 2025 - 1900;
+        date.tm_mon = 11;
+        date.tm_mday = 14;
+        char region[64];
+        const std::size_t n = std::strftime(region, sizeof region, "%x", &date);
+        EXPECT_EQ(text, std::string(region, n)) << locale;
+    }
+}
+
 TEST(DateText, TodayIsWrittenWithoutTime) {
     // The real date text is of the day of the save, never with a time of day; without a region it
     // is exactly dd/MM/yyyy.
