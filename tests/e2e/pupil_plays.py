@@ -6,7 +6,7 @@ server; a second start in the same folder lists the pupil.
 
 The pupil's actions go through xdotool and everything the test knows about the screen comes from
 screenshots: the cards are read from the five dot centres of each card picture, the score from the
-gauge. Exit code 0 when it passed, 1 when it failed, 77 (skipped) only when Xvfb cannot start."""
+gauge. Exit code 0 when it passed, 1 when it failed, 77 (skipped) only when Xvfb is not installed."""
 
 import os
 import shutil
@@ -266,7 +266,7 @@ def main():
         try:
             x = Display(processes)
         except XvfbUnavailable as e:
-            print("SKIPPED: no X server for the end-to-end test: %s" % e)
+            print("SKIPPED: %s" % e)
             return SKIPPED
         # The first start is under another name: the application title (the error box's) is
         # still the program file's own name.

@@ -8,6 +8,7 @@ this Python process dies (so a killed test leaves no server behind)."""
 import ctypes
 import os
 import select
+import shutil
 import signal
 import subprocess
 import time
@@ -23,7 +24,8 @@ def _die_with_parent():
 
 
 class XvfbUnavailable(Exception):
-    """The X server could not be started at all."""
+    """Xvfb is not installed. An X server that is installed but does not come up is a failure
+    (AssertionError), never a reason to skip: `make test` installs Xvfb."""
 
 
 def wait_for(condition, timeout, what, interval=0.05):
@@ -72,6 +74,8 @@ class Display:
 
     def __init__(self, processes, width=1280, height=1024):
         self.width, self.height = width, height
+        if shutil.which("Xvfb") is None:
+            raise XvfbUnavailable("Xvfb is not installed")
         read_end, write_end = os.pipe()
         try:
             self.server = processes.start(
@@ -81,7 +85,7 @@ class Display:
         except OSError as e:
             os.close(read_end)
             os.close(write_end)
-            raise XvfbUnavailable("cannot run Xvfb: %s" % e)
+            raise AssertionError("cannot run Xvfb: %s" % e)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 15
@@ -90,11 +94,11 @@ class Display:
                 left = deadline - time.monotonic()
                 ready, _, _ = select.select([read_end], [], [], max(left, 0))
                 if not ready:
-                    raise XvfbUnavailable("Xvfb gave no display number within 15 s")
+                    raise AssertionError("Xvfb gave no display number within 15 s")
                 chunk = os.read(read_end, 64)
                 if not chunk:
                     err = self.server.stderr.read().decode(errors="replace") if self.server.poll() is not None else ""
-                    raise XvfbUnavailable("Xvfb ended before it was ready: %s" % err.strip()[-500:])
+                    raise AssertionError("Xvfb ended before it was ready: %s" % err.strip()[-500:])
                 number += chunk
         finally:
             os.close(read_end)
