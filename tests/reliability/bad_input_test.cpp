@@ -91,12 +91,14 @@ TEST(BadInputFiles, PlayerFileThatCannotBeReadIsReportedAndNeverOverwritten) {
     // history by that empty box. The save must report the file's error and write nothing.
     struct Row {
         const char* kind;
+        std::string levelLine;
+        bool unreadable;
         std::string message;
     } rows[] = {
-        {"unreadable", "Access denied"},
-        {"level line abc", "\"abc\" is an invalid integer"},
-        {"level line out of range", "\"2147483648\" is an invalid integer"},
-        {"empty level line", "\"\" is an invalid integer"},
+        {"unreadable", "4", true, "Access denied"},
+        {"level line abc", "abc", false, "\"abc\" is an invalid integer"},
+        {"level line out of range", "2147483648", false, "\"2147483648\" is an invalid integer"},
+        {"empty level line", "", false, "\"\" is an invalid integer"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -107,13 +109,10 @@ TEST(BadInputFiles, PlayerFileThatCannotBeReadIsReportedAndNeverOverwritten) {
         const std::string kemu1 = base.path + "/Eleves/KEMU1/";
         fs::create_directories(kemu1);
         writeBytes(kemu1 + "Lou", kLou);
-        std::string bad = "*_*\r\n4\r\n" + kTitle + "\r\n13/12/2025 -> Niveau 4 : 9 points.\r\n";
-        if (row.message != "Access denied") {
-            const std::string level = row.message.substr(1, row.message.find('"', 1) - 1);
-            bad = "*_*\r\n" + level + "\r\n" + kTitle + "\r\n13/12/2025 -> Niveau 4 : 9 points.\r\n";
-        }
+        const std::string bad =
+            "*_*\r\n" + row.levelLine + "\r\n" + kTitle + "\r\n13/12/2025 -> Niveau 4 : 9 points.\r\n";
         writeBytes(kemu1 + "Bad", bad);
-        if (row.message == "Access denied") disk.unreadable.insert(kemu1 + "Bad");
+        if (row.unreadable) disk.unreadable.insert(kemu1 + "Bad");
 
         jeu.Toutdebut();
         jeu.view.ComboBox1.Text = "Lou";

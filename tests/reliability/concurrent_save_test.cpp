@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "game/jeu.h"
@@ -31,20 +34,29 @@ constexpr int kRounds = 60;
 const std::string kRegistered = formatPlayerFile("1", {std::string(kTitleLine)});
 
 // Watches the player folder as a third program would, while the savers run: every read of every
-// player file must be whole, and every start must list exactly the players.
+// player file must be whole, and every start must list exactly the players. A player file is
+// never empty, and once there it never goes away: a save replaces it in one step.
 struct Watcher {
     std::string base;
     Lines players;
     std::atomic<bool> stop{false};
-    int reads = 0;
+    std::map<std::string, int> reads;  // whole reads of each player's file
     std::vector<std::string> faults;
 
     void run() {
         while (!stop) {
             for (const std::string& name : players) {
-                const std::string bytes = fileBytes(base + "/Eleves/KEMU1/" + name);
-                if (bytes.empty()) continue;  // not registered yet
-                ++reads;
+                std::ifstream in(base + "/Eleves/KEMU1/" + name, std::ios::binary);
+                if (!in) {
+                    if (reads[name] > 0) faults.push_back(name + ": the file went away");
+                    continue;  // not registered yet
+                }
+                const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+                if (bytes.empty()) {
+                    faults.push_back(name + ": an empty file");
+                    continue;
+                }
+                ++reads[name];
                 if (bytes == kRegistered) continue;
                 const SavedFile f = examine(bytes);
                 if (!f.whole) faults.push_back(name + ": " + f.why);
@@ -60,30 +72,66 @@ struct Watcher {
     }
 };
 
-void expectSaverFinished(ChildProcess& saver, const std::string& writer) {
+// A saver of kRounds results that waits for the file go before its first save.
+ChildProcess startSaver(const std::string& base, const std::string& name, const std::string& writer,
+                        const std::string& go) {
+    return ChildProcess({CALQUINO_SAVER, base, name, writer, std::to_string(kPadding), std::to_string(kRounds), go});
+}
+
+// Waits for the saver's end and gives the times of its saves.
+std::vector<SaveReport> savesOf(ChildProcess& saver, const std::string& writer) {
+    std::vector<SaveReport> saves;
     std::string last;
-    for (const std::string& line : saver.remainingLines()) last = line;
+    for (const std::string& line : saver.remainingLines()) {
+        last = line;
+        if (parseSaved(line).round >= 0) saves.push_back(parseSaved(line));
+    }
     const int status = saver.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << writer << " ended with " << status << ", " << last;
-    EXPECT_EQ(last, "saved " + std::to_string(kRounds)) << writer;
+    EXPECT_EQ(saves.size(), static_cast<std::size_t>(kRounds)) << writer << ": " << last;
+    return saves;
 }
+
+// Pairs of saves, one of each saver, that were under way at the same time.
+int overlapping(const std::vector<SaveReport>& a, const std::vector<SaveReport>& b) {
+    int pairs = 0;
+    for (const SaveReport& x : a)
+        for (const SaveReport& y : b)
+            if (x.begin < y.end && y.begin < x.end) ++pairs;
+    return pairs;
+}
+
+// Two savers of the given players, started together once both are ready, watched all along.
+struct TwoSavers {
+    std::vector<SaveReport> first, second;
+    Watcher watcher;
+
+    TwoSavers(const std::string& base, const std::string& firstName, const std::string& secondName)
+        : watcher{base, firstName == secondName ? Lines{firstName} : Lines{firstName, secondName}} {
+        const std::string go = base + "/go";
+        std::thread watching([&] { watcher.run(); });
+        {
+            ChildProcess a = startSaver(base, firstName, "a", go);
+            ChildProcess b = startSaver(base, secondName, "b", go);
+            EXPECT_EQ(a.readLine(), "ready");
+            EXPECT_EQ(b.readLine(), "ready");
+            std::ofstream{go};
+            first = savesOf(a, "a");
+            second = savesOf(b, "b");
+        }
+        watcher.stop = true;
+        watching.join();
+    }
+};
 
 TEST(ConcurrentSaves, TwoProgramsSavingOnePlayerNeverTearTheFile) {
     // The same pupil saved by two programs at once: the last save wins, whole; no read in
     // between sees a mixture, and no temporary file is left or listed.
     TempFolder base;
-    Watcher watcher{base.path, {"Lou"}};
-    std::thread watching([&] { watcher.run(); });
-    {
-        ChildProcess a({CALQUINO_SAVER, base.path, "Lou", "a", std::to_string(kPadding), std::to_string(kRounds)});
-        ChildProcess b({CALQUINO_SAVER, base.path, "Lou", "b", std::to_string(kPadding), std::to_string(kRounds)});
-        expectSaverFinished(a, "a");
-        expectSaverFinished(b, "b");
-    }
-    watcher.stop = true;
-    watching.join();
-    EXPECT_EQ(watcher.faults, Lines{});
-    EXPECT_GT(watcher.reads, 0);
+    TwoSavers run(base.path, "Lou", "Lou");
+    EXPECT_GT(overlapping(run.first, run.second), 0) << "the two programs never saved at the same time";
+    EXPECT_EQ(run.watcher.faults, Lines{});
+    EXPECT_GT(run.watcher.reads["Lou"], 0);
     const SavedFile last = examine(fileBytes(base.path + "/Eleves/KEMU1/Lou"));
     EXPECT_TRUE(last.whole) << last.why;
     EXPECT_EQ(last.round, kRounds);
@@ -94,18 +142,11 @@ TEST(ConcurrentSaves, TwoProgramsSavingOnePlayerNeverTearTheFile) {
 TEST(ConcurrentSaves, TwoProgramsSavingTwoPlayersKeepBothWhole) {
     // Two pupils of one class saving at the same moment into the same player folder.
     TempFolder base;
-    Watcher watcher{base.path, {"Lou", "Max"}};
-    std::thread watching([&] { watcher.run(); });
-    {
-        ChildProcess lou({CALQUINO_SAVER, base.path, "Lou", "a", std::to_string(kPadding), std::to_string(kRounds)});
-        ChildProcess max({CALQUINO_SAVER, base.path, "Max", "b", std::to_string(kPadding), std::to_string(kRounds)});
-        expectSaverFinished(lou, "Lou");
-        expectSaverFinished(max, "Max");
-    }
-    watcher.stop = true;
-    watching.join();
-    EXPECT_EQ(watcher.faults, Lines{});
+    TwoSavers run(base.path, "Lou", "Max");
+    EXPECT_GT(overlapping(run.first, run.second), 0) << "the two programs never saved at the same time";
+    EXPECT_EQ(run.watcher.faults, Lines{});
     for (const std::string name : {"Lou", "Max"}) {
+        EXPECT_GT(run.watcher.reads[name], 0) << name << " was never read while the saves ran";
         const SavedFile last = examine(fileBytes(base.path + "/Eleves/KEMU1/" + name));
         EXPECT_TRUE(last.whole) << name << ": " << last.why;
         EXPECT_EQ(last.round, kRounds) << name;

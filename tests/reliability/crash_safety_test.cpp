@@ -29,6 +29,7 @@ using Lines = std::vector<std::string>;
 
 // About 240 KB a save: long enough that many kills land while the new file is written.
 constexpr int kPadding = 4000;
+constexpr int kKills = 200;
 
 // What the chooser lists after a start in base.
 Lines chooserAfterStart(const std::string& base) {
@@ -49,9 +50,9 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     {
         ChildProcess first({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "5"});
         ASSERT_EQ(first.readLine(), "ready");
-        ASSERT_EQ(first.readLine(), "saved 1");
+        ASSERT_EQ(parseSaved(first.readLine()).round, 1);
         const auto start = std::chrono::steady_clock::now();
-        for (int round = 2; round <= 5; ++round) ASSERT_EQ(first.readLine(), "saved " + std::to_string(round));
+        for (int round = 2; round <= 5; ++round) ASSERT_EQ(parseSaved(first.readLine()).round, round);
         save = (std::chrono::steady_clock::now() - start) / 4;
         ASSERT_EQ(first.wait(), 0);
     }
@@ -60,7 +61,7 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
 
     long fileRound = 5;  // the round of the file on disk before each run
     int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0;
-    for (int kill = 0; kill < 200; ++kill) {
+    for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::size_t leftoversBefore = namesIn(base.path + "/Eleves").size();
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
@@ -71,8 +72,9 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
         long acknowledged = fileRound;
         for (const std::string& line : saver.remainingLines()) {
-            ASSERT_EQ(line.rfind("saved ", 0), 0u) << line;
-            acknowledged = std::stol(line.substr(6));
+            const SaveReport saved = parseSaved(line);
+            ASSERT_GE(saved.round, 0) << line;
+            acknowledged = saved.round;
         }
 
         const SavedFile found = examine(fileBytes(player));
@@ -92,8 +94,10 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
               << " us; kills inside a save (temporary file left): " << killedWhileSaving
               << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
               << ", held the save under way: " << tookNew << "; rounds saved: " << fileRound << "\n";
-    // The kills must have reached the saves themselves, or the test proved nothing.
-    EXPECT_GT(killedWhileSaving, 0);
+    // The kills must have reached the saves themselves, or the test proved nothing: spread over
+    // three saves, about a quarter of them land while a temporary file is being written (more on a
+    // busy machine); one in eight is the least that shows the spreading works.
+    EXPECT_GE(killedWhileSaving, kKills / 8);
 
     // The temporary files of the killed saves lie beside the player folder; once an hour old, the
     // next start removes them and nothing else.

@@ -79,4 +79,20 @@ inline SavedFile examine(const std::string& bytes) {
     return f;
 }
 
+// One line of the saver: "saved <round> <begin> <end>", the times in microseconds of the steady
+// clock. round is -1 for any other line.
+struct SaveReport {
+    long round = -1;
+    long long begin = 0, end = 0;
+};
+
+inline SaveReport parseSaved(const std::string& line) {
+    SaveReport r;
+    long round = 0;
+    long long begin = 0, end = 0;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "saved %ld %lld %lld%c", &round, &begin, &end, &rest) == 3) r = {round, begin, end};
+    return r;
+}
+
 }  // namespace calquino::reliability

@@ -1,17 +1,21 @@
 // calquino-reliability-saver: one pupil's results saved in a loop, through the real rules and the
 // real file system, for the crash-safety and concurrency tests.
 //
-//   calquino-reliability-saver BASE NAME WRITER PADDING ROUNDS
+//   calquino-reliability-saver BASE NAME WRITER PADDING ROUNDS [GO]
 //
 // Starts as the program does in the working folder BASE (player folder BASE/Eleves/KEMU1),
 // chooses NAME (registering it when it has no file), prints "ready", then saves ROUNDS results
-// (0: until killed), each a whole new history (see saved_file.h), printing "saved <round>" after
-// each save has returned. Rounds go on from the round of the file found at start. Writes go to
-// the system 4 KiB at a time, so that a kill lands inside a save more often. Exit code 0, or 1
-// with "error: <text>" when an operation fails.
+// (0: until killed), each a whole new history (see saved_file.h), printing
+// "saved <round> <begin> <end>" after each save has returned, with the steady clock (the same for
+// every process) in microseconds before and after the save. When the path GO is given, the saves
+// wait until something exists there, so that two savers begin together. Rounds go on from the
+// round of the file found at start. Writes go to the system 4 KiB at a time, so that a kill lands
+// inside a save more often. Exit code 0, or 1 with "error: <text>" when an operation fails.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,6 +52,11 @@ private:
     Disk& real_ = systemDisk();
 };
 
+long long microseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void say(const std::string& line) {
     const std::string out = line + "\n";
     // One write per line, unbuffered: what the test reads was said before the kill.
@@ -57,8 +66,8 @@ void say(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: calquino-reliability-saver BASE NAME WRITER PADDING ROUNDS\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: calquino-reliability-saver BASE NAME WRITER PADDING ROUNDS [GO]\n");
         return 2;
     }
     const std::string base = argv[1], name = argv[2], writer = argv[3];
@@ -84,14 +93,19 @@ int main(int argc, char** argv) {
             if (found.whole && found.writer == writer) round = found.round;
         }
         say("ready");
+        if (argc == 7) {
+            struct stat st;
+            while (::stat(argv[6], &st) != 0) ::usleep(1000);
+        }
         for (long i = 0; rounds == 0 || i < rounds; ++i) {
             ++round;
             jeu.view.Memo1.Lines = reliability::historyOfRound(writer, round, padding);
             const std::string before = formatPlayerFile(intToStr(jeu.state.niveau), jeu.view.Memo1.Lines);
             jeu.state.points = 3;
             jeu.state.enregistre = 0;
+            const long long begin = microseconds();
             jeu.enregistrer(name, reliability::closingLine(writer, round, before));
-            say("saved " + std::to_string(round));
+            say("saved " + std::to_string(round) + " " + std::to_string(begin) + " " + std::to_string(microseconds()));
         }
     } catch (const std::exception& e) {
         say(std::string("error: ") + e.what());
