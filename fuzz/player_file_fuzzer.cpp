@@ -97,9 +97,8 @@ void checkLoadPlaySave(const std::string& bytes, const PlayerFileLines& read) {
         expect(converted, "a level line that does not convert was loaded");
     } catch (const ConversionError& e) {
         expect(!converted, "a level line that converts failed to load");
-        // what() is a C string: a level line holding a NUL byte shows only up to that byte.
-        const std::string message = "\"" + read.levelLine + "\" is an invalid integer";
-        expect(std::string(e.what()) == message.c_str(), "conversion message");
+        // The whole message, NUL bytes and what follows them included: the error box shows it.
+        expect(e.message() == "\"" + read.levelLine + "\" is an invalid integer", "conversion message");
         expect(jeu.state.niveau == 77, "a failed load changed the level");
         expect(jeu.view.Memo1.Lines.empty(), "a failed load left history lines");
         expect(!jeu.view.BitBtn1.Enabled && jeu.view.Form1.Caption == "before", "a failed load touched the window");

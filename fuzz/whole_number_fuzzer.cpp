@@ -69,9 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         got = calquino::strToInt(text);
     } catch (const calquino::ConversionError& e) {
-        // what() is a C string: a text holding a NUL byte shows only up to that byte.
-        const std::string message = "\"" + text + "\" is an invalid integer";
-        if (std::string(e.what()) != message.c_str()) fault(text, "message " + std::string(e.what()));
+        // The whole message, NUL bytes and what follows them included: the error box shows it.
+        if (e.message() != "\"" + text + "\" is an invalid integer") fault(text, "message " + e.message());
     }
     const std::optional<std::int32_t> expected = reference(text);
     if (got != expected)
