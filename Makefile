@@ -2,7 +2,7 @@
 # files go to Eleves/KEMU1 below it); `make test` builds and runs every test: the tests of the
 # normal build, the unit and widget tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the fuzz targets (committed inputs and a short bounded run).
-# `make fuzz` runs each fuzz target for a minute. `make package` builds the Debian package
+# `make fuzz` runs the same fuzz entries with a minute for each target. `make package` builds the Debian package
 # dist/calquino_<version>_<arch>.deb, which `make test` also builds and checks.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -12,14 +12,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # seconds of each fuzz target: in `make test`, and in `make fuzz`
 FUZZ_TEST_SECONDS ?= 15
 FUZZ_SECONDS      ?= 60
-FUZZ_TARGETS       = whole_number player_file
 
-SANITIZERS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 # Leak checking stays on: Qt's offscreen platform leaves no leak report, so nothing is suppressed.
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz fuzz-build clean
+.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean
 
 deps:
 	@sh tools/install-deps
@@ -51,8 +49,7 @@ test-build: build
 # The unit and widget tests (and the reliability tests) built again with the sanitizers; the
 # end-to-end test and the fuzz targets have runs of their own.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_FLAGS="$(SANITIZERS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZERS)" >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench'
 
@@ -74,33 +71,23 @@ package: deps
 test-package: package
 	python3 tests/package/check_package.py dist/calquino_*.deb
 
-fuzz-build: deps
+# The fuzz targets (clang, no window, no tests) configured with the seconds each runs, then their
+# ctest entries: every committed input, then a bounded run of each target.
+define fuzz_run
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_GUI=OFF \
-	    -DCALQUINO_FUZZ=ON -DCALQUINO_FUZZ_TEST_SECONDS=$(FUZZ_TEST_SECONDS) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
-
-# The committed inputs of every fuzz target, then a short run of each.
-test-fuzz: fuzz-build
+	    -DCALQUINO_TESTS=OFF -DCALQUINO_FUZZ=ON -DCALQUINO_FUZZ_SECONDS=$(1) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
+endef
 
-# A minute of each target. New inputs go to fuzz/corpus-run/<target>/ (not committed), the log to
-# fuzz/corpus-run/<target>.log; a crash leaves its input as fuzz/corpus-run/<target>-crash-*: fix
-# the fault, then move the input to fuzz/regressions/<target>/.
-FUZZ_MAX_LEN_whole_number = 300
-FUZZ_MAX_LEN_player_file  = 8192
-fuzz: fuzz-build
-	@for t in $(FUZZ_TARGETS); do \
-	    mkdir -p fuzz/corpus-run/$$t; \
-	    echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	    if [ $$t = whole_number ]; then len=$(FUZZ_MAX_LEN_whole_number); else len=$(FUZZ_MAX_LEN_player_file); fi; \
-	    if $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	        -max_len=$$len -print_final_stats=1 -artifact_prefix=fuzz/corpus-run/$$t- \
-	        fuzz/corpus-run/$$t fuzz/corpus/$$t fuzz/regressions/$$t >fuzz/corpus-run/$$t.log 2>&1; then \
-	        grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|Done )' fuzz/corpus-run/$$t.log; \
-	    else \
-	        tail -n 40 fuzz/corpus-run/$$t.log; echo "fuzz_$$t found a fault: see fuzz/corpus-run/"; exit 1; \
-	    fi; \
-	done
+test-fuzz: deps
+	$(call fuzz_run,$(FUZZ_TEST_SECONDS))
+
+# A minute of each target. The inputs it finds stay in build-fuzz/fuzz/corpus-run/<target>/ for the
+# next run; a crash leaves its input as build-fuzz/fuzz/fuzz_<target>-crash-*: fix the fault, then
+# move the input to fuzz/regressions/<target>/.
+fuzz: deps
+	$(call fuzz_run,$(FUZZ_SECONDS))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
