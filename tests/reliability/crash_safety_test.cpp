@@ -94,10 +94,14 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
               << " us; kills inside a save (temporary file left): " << killedWhileSaving
               << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
               << ", held the save under way: " << tookNew << "; rounds saved: " << fileRound << "\n";
-    // The kills must have reached the saves themselves, or the test proved nothing: spread over
-    // three saves, about a quarter of them land while a temporary file is being written (more on a
-    // busy machine); one in eight is the least that shows the spreading works.
-    EXPECT_GE(killedWhileSaving, kKills / 8);
+    // The kills must have reached every moment of a save, or the test proved nothing: while the
+    // temporary file is written (about a quarter of the kills in the normal build, a tenth under
+    // the sanitizers, whose string work between saves is slower), after the rename but before the
+    // save returned, and before or between saves. One kill in 40 in each is the least that shows
+    // the moments are spread; one kill in all, as a fixed moment could give, is not enough.
+    EXPECT_GE(killedWhileSaving, kKills / 40);
+    EXPECT_GE(tookNew, kKills / 40);
+    EXPECT_GE(keptOld, kKills / 40);
 
     // The temporary files of the killed saves lie beside the player folder; once an hour old, the
     // next start removes them and nothing else.
