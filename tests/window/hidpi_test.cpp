@@ -10,23 +10,13 @@
 #include "window/gauge.h"
 #include "window/layout.h"
 #include "window/pictures.h"
+#include "tests/window/shown_form.h"
 #include "window/tform1.h"
 
 using namespace calquino;
 
 namespace {
 
-struct ShownForm {
-    TForm1 form;
-    ViewState view;
-    ShownForm() {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) qWarning("window not exposed");
-    }
-    QWidget* child(const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); }
-    // What a control shows, in device pixels.
-    QImage shown(const char* name) { return child(name)->grab().toImage(); }
-};
 
 // Pixels along a row that are neither of the two flat colours either side of an edge: how wide
 // the edge is blurred.

@@ -21,6 +21,7 @@
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "tests/fake_environment.h"
+#include "tests/window/shown_form.h"
 #include "window/pictures.h"
 #include "window/controls.h"
 #include "window/gauge.h"
@@ -57,25 +58,6 @@ QString rgb(const QColor& c) {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-// The window, shown (offscreen), at its start-up state.
-struct ShownForm {
-    TForm1 form;
-    ViewState view;
-    ShownForm() {
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) qWarning("window not exposed");
-    }
-    template <typename T = QWidget>
-    T* child(const char* name) {
-        return form.findChild<T*>(QLatin1String(name));
-    }
-    void render() { form.render(view); }
-    // The colour at a point of a control, as the window shows it.
-    QColor colourAt(const char* control, QPoint local) {
-        const QImage image = form.grab().toImage();
-        return image.pixelColor(child(control)->mapTo(&form, local));
-    }
-};
 
 // The rules behind the window, with the covers' events wired from the event table.
 struct PlayedForm : ShownForm {
