@@ -2,15 +2,17 @@
 """Calquino's benchmarks. Prints a Markdown table of figures; it checks nothing and fails only when
 a measurement cannot be made.
 
-    bench/run.py [BUILD_DIR] [--runs N] [--idle-seconds S] [--skip-play]
+    bench/run.py [BUILD_DIR] [--runs N] [--idle-seconds S] [--idle-rounds R] [--skip-play]
 
 - start-up: from exec to the window mapped on an Xvfb display (the MapNotify event seen on the root
   window), and RSS and PSS (/proc/PID/smaps_rollup), the threads (/proc/PID/task) and the shared
   libraries mapped (/proc/PID/maps) 5 s after the window was mapped, for calquino and for the
-  floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp): one label in
-  Times New Roman and a 456 ms timer that changes nothing;
+  floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp): one text field
+  with the keyboard showing "Qui joue ?" in Times New Roman where the chooser stands, and a 456 ms
+  timer that changes nothing;
 - idle cost: CPU time of the process's threads (/proc/PID/task/*/schedstat, in nanoseconds) over
-  30 s on the entry screen, for calquino and for the floor, and while the play clock runs;
+  30 s on the entry screen, for calquino and for the floor taking turns, median of 3 turns each,
+  and while the play clock runs;
 - play clock: wall-clock length of one 100-tick play period, from the Enter that presses
   "Commencer" to the "Bravo !" box being mapped;
 - player data, in the headless driver calquino-sim: start-up with a player folder of 5,000 players
@@ -22,7 +24,7 @@ difference within this one run: start-up median at most 1.2 times the floor's, i
 entry screen at most 0.05 percentage points of a core above the floor's, no thread and no library
 that the floor has not, RSS median at most 1.3 times the floor's.
 
-The whole run takes about six minutes (the play period alone lasts 100 s)."""
+The whole run takes about nine minutes (the play period alone lasts 100 s)."""
 
 import argparse
 import ctypes
@@ -442,7 +444,7 @@ def pct_of_core(cpu, seconds):
     return 100 * cpu / seconds
 
 
-def bounds(start, entry_cpu, floor_cpu, idle_seconds):
+def bounds(start, entry_cpu, floor_cpu, idle_seconds, idle_rounds):
     """The four bounds of the program against the floor, each taken within this run."""
     rows = [("Bound", "calquino", "floor", "figure", "bound", "")]
 
@@ -456,7 +458,7 @@ def bounds(start, entry_cpu, floor_cpu, idle_seconds):
                  "%.2f x" % (a / b), "<= 1.20 x", verdict(a / b <= 1.20)))
 
     pa, pb = pct_of_core(entry_cpu, idle_seconds), pct_of_core(floor_cpu, idle_seconds)
-    rows.append(("idle CPU over %d s, entry screen (%% of a core)" % idle_seconds,
+    rows.append(("idle CPU over %d s, entry screen, median of %d (%% of a core)" % (idle_seconds, idle_rounds),
                  "%.3f %%" % pa, "%.3f %%" % pb, "%+.3f pp" % (pa - pb), "<= +0.05 pp",
                  verdict(pa - pb <= 0.05)))
 
@@ -491,7 +493,7 @@ def markdown(rows):
     return "\n".join(lines)
 
 
-def table(start, idle, floor_cpu, listing, history, runs, idle_seconds):
+def table(start, idle, floor_cpu, listing, history, runs, idle_seconds, idle_rounds):
     rows = [("Measure", "calquino", "floor", "ratio")]
 
     def both(label, index, fmt, stat):
@@ -508,7 +510,8 @@ def table(start, idle, floor_cpu, listing, history, runs, idle_seconds):
 
     entry_cpu, play_cpu, period = idle
     pct = lambda cpu: "%.0f ms (%.3f %% of a core)" % (cpu * 1000, 100 * cpu / idle_seconds)
-    rows.append(("idle CPU over %d s, entry screen" % idle_seconds, pct(entry_cpu), pct(floor_cpu),
+    rows.append(("idle CPU over %d s, entry screen, median of %d" % (idle_seconds, idle_rounds),
+                 pct(entry_cpu), pct(floor_cpu),
                  "%.2f" % (entry_cpu / floor_cpu) if floor_cpu > 0 else ""))
     if play_cpu is not None:
         rows.append(("idle CPU over %d s, playing (clock running)" % idle_seconds, pct(play_cpu), "", ""))
@@ -538,6 +541,8 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build"))
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle-seconds", type=int, default=30)
+    parser.add_argument("--idle-rounds", type=int, default=3,
+                        help="turns of the program and the floor on the entry screen (median taken)")
     parser.add_argument("--skip-play", action="store_true", help="leave out the 100 s play period")
     parser.add_argument("--skip-data", action="store_true", help="leave out the player data in calquino-sim")
     args = parser.parse_args()
@@ -559,17 +564,26 @@ def main():
         note("start-up and memory, %d runs each" % args.runs)
         start = startup(x, watcher, processes, calquino, floor, scratch, args.runs)
         note("idle cost%s" % ("" if args.skip_play else " and play clock"))
-        idle = idle_and_play(x, watcher, processes, calquino, scratch, args.idle_seconds, not args.skip_play)
-        floor_cpu = floor_idle(x, watcher, processes, floor, scratch, args.idle_seconds)
+        # The program and the floor take turns, so a machine that grows busier or quieter during
+        # the run moves both; each figure is the median of its rounds.
+        entry_cpus, floor_cpus = [], []
+        for i in range(args.idle_rounds):
+            last = i == args.idle_rounds - 1
+            idle = idle_and_play(x, watcher, processes, calquino, scratch, args.idle_seconds,
+                                 last and not args.skip_play)
+            entry_cpus.append(idle[0])
+            floor_cpus.append(floor_idle(x, watcher, processes, floor, scratch, args.idle_seconds))
+        idle = (statistics.median(entry_cpus),) + idle[1:]
+        floor_cpu = statistics.median(floor_cpus)
         listing, history = None, None
         if not args.skip_data:
             note("player data in calquino-sim")
             listing, *history = player_data(sim, scratch, args.runs)
         print("Machine: %s. Taken %s." % (machine(), time.strftime("%Y-%m-%d")))
         print()
-        print(table(start, idle, floor_cpu, listing, history, args.runs, args.idle_seconds))
+        print(table(start, idle, floor_cpu, listing, history, args.runs, args.idle_seconds, args.idle_rounds))
         print()
-        print(bounds(start, idle[0], floor_cpu, args.idle_seconds))
+        print(bounds(start, idle[0], floor_cpu, args.idle_seconds, args.idle_rounds))
     finally:
         if watcher:
             watcher.close()

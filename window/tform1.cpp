@@ -387,6 +387,10 @@ void TForm1::buildEntryPanel() {
     ComboBox1->setFixedSize(ComboBox1->size());
     ComboBox1->setAccessibleName(QStringLiteral("choix du joueur"));
     ComboBox1->lineEdit()->setAccessibleName(QStringLiteral("choix du joueur"));
+    // The text field fills its own background with the base colour the chooser's frame shows
+    // around it anyway, so each blink of its caret repaints the field alone, not the chooser and
+    // the panel under it as well.
+    ComboBox1->lineEdit()->setAutoFillBackground(true);
     // An entry chosen from the list is the name it lists, byte for byte (before the program hears
     // of the choice).
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int index) {
