@@ -35,10 +35,10 @@ void QtEnvironment::showMessage(const std::string& text) {
     message(QCoreApplication::applicationName().toStdString(), text);
 }
 
-void QtEnvironment::focus(const std::string& control) {
+void QtEnvironment::focus(Edit ViewState::* field) {
     if (jeu_) form_.render(jeu_->view);
-    QWidget* widget = form_.findChild<QWidget*>(QString::fromStdString(control));
-    if (widget && widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
+    QWidget* widget = form_.widgetOf(field);
+    if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);
 }
 
 int QtEnvironment::label4Width(const std::string& caption) {

@@ -72,6 +72,15 @@ constexpr const ControlEntry* findControl(std::string_view name) {
     return nullptr;
 }
 
+// The entry of that field, or none.
+template <typename T>
+constexpr const ControlEntry* findControl(T ViewState::* field) {
+    for (const ControlEntry& entry : kControls)
+        if (auto* member = std::get_if<T ViewState::*>(&entry.field); member && *member == field)
+            return &entry;
+    return nullptr;
+}
+
 // The entry's field in a record, as its own kind, or none when it is of another kind.
 template <typename T, typename V>
 auto* fieldAs(V& view, const ControlEntry& entry) {

@@ -34,7 +34,7 @@ void Jeu::proposer() {
     view.Edit1.Color = kWhite;
     view.Edit1.Enabled = true;
     view.Edit1.Text.clear();
-    env_.focus("Edit1");
+    env_.focus(&ViewState::Edit1);
     state.regards = 0;
     state.repondu = 0;
 }

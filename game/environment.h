@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/view_state.h"
+
 namespace calquino {
 
 struct ScreenSize {
@@ -40,9 +42,10 @@ public:
     // A plain message box: the application title as its title, an information icon, one OK button.
     virtual void showMessage(const std::string& text) = 0;
 
-    // Gives the keyboard focus to the named control ("Edit1", "Edit2") if it can take it now.
-    // The view state already holds the control's new Enabled and Visible when this is called.
-    virtual void focus(const std::string& control) = 0;
+    // Gives the keyboard focus to that text field of the view state (&ViewState::Edit1 or
+    // &ViewState::Edit2) if it can take it now. The view state already holds the field's new
+    // Enabled and Visible when this is called.
+    virtual void focus(Edit ViewState::* field) = 0;
 
     // Width in pixels that Label4 takes for this text in its font (a carriage return starts a
     // second line; the width is that of the widest line).

@@ -112,7 +112,7 @@ void Jeu::Button5Click() {
 
 void Jeu::Edit2DblClick() {
     view.Edit2.Text.clear();
-    env_.focus("Edit2");
+    env_.focus(&ViewState::Edit2);
 }
 
 void Jeu::ComboBox1Change() {

@@ -66,7 +66,7 @@ public:
         say("message: " + escaped(title) + ": " + escaped(text));
     }
     void showMessage(const std::string& text) override { message(kApplicationTitle, text); }
-    void focus(const std::string&) override {}
+    void focus(Edit ViewState::*) override {}
 
     int label4Width(const std::string& caption) override { return estimatedLabel4Width(caption); }
     void randomize(std::uint32_t seed) override { source_.seed(seed); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/controls.h"
 #include "game/environment.h"
 #include "game/random_source.h"
 
@@ -33,7 +34,10 @@ public:
         if (whileBoxOpen) whileBoxOpen();
     }
     void showMessage(const std::string& text) override { message("calquino", text); }
-    void focus(const std::string& control) override { focused.push_back(control); }
+    void focus(Edit ViewState::* field) override {
+        const ControlEntry* entry = findControl(field);
+        focused.push_back(entry ? std::string(entry->name) : "?");
+    }
     int label4Width(const std::string& caption) override { return estimatedLabel4Width(caption); }
     void randomize(std::uint32_t seed) override { source.seed(seed); }
     int random(int n) override {

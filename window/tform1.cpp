@@ -484,6 +484,11 @@ void TForm1::findControls() {
     }
 }
 
+QWidget* TForm1::widgetOf(Edit ViewState::* field) const {
+    const ControlEntry* entry = findControl(field);
+    return static_cast<QWidget*>(controls_[static_cast<std::size_t>(entry - kControls.data())]);
+}
+
 void TForm1::renderVisibility(const ViewState& v) {
     // Show from the top down, then hide from the bottom up, so that nothing that lies under a
     // control being shown is uncovered for a moment (and gets the pointer) on the way.

@@ -65,6 +65,9 @@ public:
     // The width Label4 takes for this text in its font: its widest line ("\r" separates lines).
     int label4Width(const std::string& caption) const;
 
+    // The text field that shows that field of the record.
+    QWidget* widgetOf(Edit ViewState::* field) const;
+
     // The control, menu item or timer of that name, of kind T. A name the window lacks is a fault
     // of the build: it stops the program with a message naming the control, in every build type.
     template <typename T>
