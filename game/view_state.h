@@ -27,6 +27,14 @@ inline constexpr const char* kChooserPrompt = "Qui joue ?";
 inline constexpr const char* kCoverClosed = "plein";
 inline constexpr const char* kCoverLifted = "vide";
 
+// The labels' left edges in their parents' inner areas as the window first shows them; the
+// window's layout places them there too. The rules centre Label4 anew for each end message.
+inline constexpr int kLabel2Left = 458;
+inline constexpr int kLabel3Left = 282;
+inline constexpr int kLabel4Left = 83;
+inline constexpr int kLabel5Left = 16;
+inline constexpr int kLabel6Left = 342;
+
 // Visible is the control's own flag: a control inside a hidden panel keeps Visible = true.
 struct Control {
     bool Visible = true;
@@ -87,13 +95,13 @@ struct ViewState {
     Window Form1;
 
     // the play area
-    Label Label2{{false, true}, "0", 458};    // the right result, shown after a wrong answer
-    Label Label3{{false, true}, "NON", 282};  // "NON"
+    Label Label2{{false, true}, "0", kLabel2Left};    // the right result, shown after a wrong answer
+    Label Label3{{false, true}, "NON", kLabel3Left};  // "NON"
     Image Image1{{}, "5"};                    // left card
     Image Image2{{}, "4"};                    // right card
     Image Image3{{}, kCoverLifted};           // cover over the left card
     Image Image4{{}, kCoverLifted};           // cover over the right card
-    Label Label6{{}, "5+4", 342};             // the written sum
+    Label Label6{{}, "5+4", kLabel6Left};             // the written sum
     Edit Edit1{{true, false}, "0", kWhite};   // the answer box
     Control BitBtn5{true, false};             // "Vérifier"
     Control commence{false, true};            // "Commencer"
@@ -101,14 +109,14 @@ struct ViewState {
 
     // the end panel
     Panel Fini{{false, true}, ""};
-    Label Label4{{}, "", 83};  // the end message, centred across Fini by the rules
+    Label Label4{{}, "", kLabel4Left};  // the end message, centred across Fini by the rules
     Control BitBtn2;           // "Continuer"
     Control BitBtn3;           // "Autre joueur"
     Control BitBtn4;           // "Quitter"
 
     // the entry panel
     Panel Entree{{}, ""};
-    Label Label5{{}, "Nombre de niveaux disponibles : 8  ", 16};
+    Label Label5{{}, "Nombre de niveaux disponibles : 8  ", kLabel5Left};
     ComboBox ComboBox1{{}, kChooserPrompt, {}};
     Memo Memo1;
     Control BitBtn1{true, false};  // "Jouer"
