@@ -31,6 +31,16 @@ using Lines = std::vector<std::string>;
 constexpr int kPadding = 4000;
 constexpr int kKills = 200;
 
+// The least number of kills that must land in each moment of a save (while the temporary file is
+// written, after the rename, before or between saves) to show that the moments are spread. In the
+// normal build about a third of the kills land while the temporary file is written; under the
+// sanitizers, whose string work between saves is slower, only a tenth.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLeastInEachMoment = kKills / 40;
+#else
+constexpr int kLeastInEachMoment = kKills / 8;
+#endif
+
 // What the chooser lists after a start in base.
 Lines chooserAfterStart(const std::string& base) {
     testing::FakeEnvironment env;
@@ -94,14 +104,11 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
               << " us; kills inside a save (temporary file left): " << killedWhileSaving
               << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
               << ", held the save under way: " << tookNew << "; rounds saved: " << fileRound << "\n";
-    // The kills must have reached every moment of a save, or the test proved nothing: while the
-    // temporary file is written (about a quarter of the kills in the normal build, a tenth under
-    // the sanitizers, whose string work between saves is slower), after the rename but before the
-    // save returned, and before or between saves. One kill in 40 in each is the least that shows
-    // the moments are spread; one kill in all, as a fixed moment could give, is not enough.
-    EXPECT_GE(killedWhileSaving, kKills / 40);
-    EXPECT_GE(tookNew, kKills / 40);
-    EXPECT_GE(keptOld, kKills / 40);
+    // The kills must have reached every moment of a save, or the test proved nothing; one kill in
+    // all, as a fixed moment could give, is not enough.
+    EXPECT_GE(killedWhileSaving, kLeastInEachMoment);
+    EXPECT_GE(tookNew, kLeastInEachMoment);
+    EXPECT_GE(keptOld, kLeastInEachMoment);
 
     // The temporary files of the killed saves lie beside the player folder; once an hour old, the
     // next start removes them and nothing else.
