@@ -1,7 +1,9 @@
 #include "app/toolkit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QThreadPool>
@@ -51,21 +53,54 @@ private:
     bool fetched_ = false;
 };
 
-// The application's own style with the menu bar's and tool bars' overflow icons deferred.
-class DeferredIconStyle : public QProxyStyle {
+// The icons of the message boxes' OK and "Annuler" buttons, as Qt's common style draws them from
+// its own PNG pictures when the desktop's icon theme has none, read with the PNG reader alone.
+// An empty icon when Qt holds no such pictures.
+QIcon buttonIcon(const QString& stem) {
+    QIcon icon;
+    for (const char* size : {"16", "32", "128"}) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + stem +
+                                QLatin1Char('-') + QLatin1String(size) + QStringLiteral(".png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// The application's own style: the menu bar's and tool bars' overflow icons deferred, and the
+// message boxes' button icons read without the image-format plugins.
+class ToolkitStyle : public QProxyStyle {
 public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new DeferredIcon(baseStyle(), which));
+        if (which == SP_DialogOkButton || which == SP_DialogCancelButton) {
+            const bool ok = which == SP_DialogOkButton;
+            // The desktop's icon theme comes first, as in the common style.
+            const QString themed = ok ? QStringLiteral("dialog-ok-apply") : QStringLiteral("dialog-cancel");
+            if (!(QGuiApplication::desktopSettingsAware() && QIcon::hasThemeIcon(themed))) {
+                QIcon& icon = ok ? okIcon_ : cancelIcon_;
+                if (icon.isNull())
+                    icon = buttonIcon(ok ? QStringLiteral("standardbutton-ok")
+                                         : QStringLiteral("standardbutton-cancel"));
+                if (!icon.isNull()) return icon;
+            }
+        }
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+private:
+    mutable QIcon okIcon_;
+    mutable QIcon cancelIcon_;
 };
 
 }  // namespace
 
 void setUpToolkit() {
-    QApplication::setStyle(new DeferredIconStyle);
+    QApplication::setStyle(new ToolkitStyle);
     QThreadPool::globalInstance()->setExpiryTimeout(0);
 }
 

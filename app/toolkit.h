@@ -3,10 +3,11 @@
 // window is built. Neither change alters what the pupil sees; both keep the running program to
 // what an empty Qt window costs.
 //
-// - The style's standard icons are fetched when first drawn. Qt's common style reads its icon
-//   files with format detection, which loads every image-format plugin installed (gif, ico, jpeg
-//   and libjpeg) to ask each about a PNG; the menu bar asks for its overflow icon when it is
-//   built, though the two menus always fit and the icon is never drawn.
+// - Qt's common style reads its icon files with format detection, which loads every image-format
+//   plugin installed (gif, ico, jpeg, svg and the libraries under them) to ask each about a PNG.
+//   The menu bar's overflow icon is fetched only when first drawn (the menu bar asks for it when
+//   it is built, though the two menus always fit and the icon is never drawn), and the message
+//   boxes' OK and "Annuler" icons are read with the PNG reader alone.
 // - The global thread pool lets its threads go as soon as they are idle. Qt's raster engine
 //   hands large antialiased fills to that pool (the frames of the push buttons and of the player
 //   chooser are first drawn that way), and idle pool threads would otherwise stay for 30 s.

@@ -165,6 +165,7 @@ private slots:
     void withoutADisplayItSaysSoInOneLine_data();
     void withoutADisplayItSaysSoInOneLine();
     void deferredStyleIconsAreTheStylesOwn();
+    void boxesLoadNoImageFormatPlugin();
     void registrationBoxContextMenuIsFrench();
 };
 
@@ -602,20 +603,42 @@ static int cancelChild() {
 }
 
 void ProgramTest::deferredStyleIconsAreTheStylesOwn() {
-    // The overflow icons are fetched when first drawn: they draw the style's own pictures, and
-    // the other standard icons come from the style as before.
+    // The overflow icons are fetched when first drawn and the boxes' button icons are read
+    // without the image-format plugins: all draw the style's own pictures, and the other standard
+    // icons come from the style as before.
     auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
     QVERIFY(proxy);
     const QStyle* base = proxy->baseStyle();
     for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
-                       QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_MessageBoxCritical}) {
+                       QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOkButton,
+                       QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxCritical}) {
         const QIcon deferred = proxy->standardIcon(which);
         const QIcon own = base->standardIcon(which);
         QVERIFY(!deferred.isNull());
-        QCOMPARE(deferred.availableSizes(), own.availableSizes());
-        for (int size : {8, 16, 32})
+        // (Qt registers its 128-pixel button pictures, 128 x 126, as 128 x 128; read here they
+        // say their own size, and draw the same.)
+        if (which != QStyle::SP_DialogOkButton && which != QStyle::SP_DialogCancelButton)
+            QCOMPARE(deferred.availableSizes(), own.availableSizes());
+        for (int size : {8, 16, 32, 128})
             QCOMPARE(deferred.pixmap(size).toImage(), own.pixmap(size).toImage());
     }
+}
+
+// The program shows only PNG pictures: opening its two kinds of message box (the information box
+// with OK, the error box with OK and "Annuler") and drawing their buttons' icons loads no
+// image-format plugin. Run in a child process, since the icons compared above load them.
+void ProgramTest::boxesLoadNoImageFormatPlugin() {
+    QTemporaryDir folder;
+    QProcess child;
+    child.setWorkingDirectory(folder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CALQUINO_TEST_BOXES"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("boxes shown: 2\nplugins:\n"));
 }
 
 // Right-click in the registration box: Qt's own menu speaks French, whatever the system's
@@ -637,12 +660,37 @@ void ProgramTest::registrationBoxContextMenuIsFrench() {
                                  "Tout sélectionner"}));
 }
 
+// The child of boxesLoadNoImageFormatPlugin: the error box, then the information box; then the
+// image-format plugins the process maps.
+static int boxesChild() {
+    {
+        Started s(true);
+        BoxCloser closer;
+        s.playing();
+        s.typeAnswer(QStringLiteral("3."));
+        s.key(Qt::Key_Return);
+        s.menu("MenuItem2");
+        // On a desktop the boxes' buttons show the style's icons; the offscreen platform shows
+        // buttons without icons, so they are drawn here.
+        for (auto which : {QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton})
+            QApplication::style()->standardIcon(which).pixmap(16);
+        std::printf("boxes shown: %d\nplugins:", static_cast<int>(closer.seen.size()));
+    }
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/imageformats/") != std::string::npos) std::printf(" %s", line.substr(line.rfind('/') + 1).c_str());
+    std::printf("\n");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("calquino"));
     calquino::setUpToolkit();  // as the program does
     calquino::installQtFrench();
     if (qEnvironmentVariableIsSet("CALQUINO_TEST_CANCEL")) return cancelChild();
+    if (qEnvironmentVariableIsSet("CALQUINO_TEST_BOXES")) return boxesChild();
     ProgramTest test;
     return QTest::qExec(&test, argc, argv);
 }
