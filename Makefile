@@ -94,7 +94,7 @@ clean:
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
 # player data, then the bounds against the floor; then the class summary of 500 pupils. Takes
-# about six minutes.
+# about nine minutes.
 .PHONY: bench bench-bilan
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
