@@ -67,6 +67,18 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Runs this test program again in folder, under the offscreen platform, as the child that the
+// environment variable `mode` names (see main), and waits for it to end.
+bool runChild(QProcess& child, const QString& folder, const char* mode) {
+    child.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(mode), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    return child.waitForFinished(30000);
+}
+
 QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The program started in an empty working folder.
@@ -527,13 +539,7 @@ void ProgramTest::quittingPathsSaveOrNot() {
 void ProgramTest::cancelInTheErrorBoxEndsTheProgramAtOnce() {
     QTemporaryDir folder;
     QProcess child;
-    child.setWorkingDirectory(folder.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CALQUINO_TEST_CANCEL"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(runChild(child, folder.path(), "CALQUINO_TEST_CANCEL"));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
@@ -630,13 +636,7 @@ void ProgramTest::deferredStyleIconsAreTheStylesOwn() {
 void ProgramTest::boxesLoadNoImageFormatPlugin() {
     QTemporaryDir folder;
     QProcess child;
-    child.setWorkingDirectory(folder.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CALQUINO_TEST_BOXES"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(runChild(child, folder.path(), "CALQUINO_TEST_BOXES"));
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("boxes shown: 2\nplugins:\n"));
 }
