@@ -141,6 +141,26 @@ std::string detailPath(const std::string& playerFolder, const std::string& name)
     return detailFolder(playerFolder) + name + std::string(kDetailExtension);
 }
 
+namespace {
+
+// Whether the file is empty or ends with a line break; also when it cannot be read (the append
+// that follows meets the same fault and reports it).
+bool endsWithLineBreak(Disk& disk, const std::string& path) {
+    int fd = -1;
+    if (disk.open(path, OpenMode::Read, fd) != 0) return true;
+    char last = '\n';
+    char buffer[65536];
+    for (;;) {
+        std::size_t got = 0;
+        if (disk.read(fd, buffer, sizeof buffer, got) != 0 || got == 0) break;
+        last = buffer[got - 1];
+    }
+    disk.close(fd);
+    return last == '\n';
+}
+
+}  // namespace
+
 int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line) {
     const std::string folder = detailFolder(playerFolder);
     const std::string path = folder + name + std::string(kDetailExtension);
@@ -152,6 +172,10 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
         // is one more line that readers skip.
         if (const int err = makeFolders(disk, folder); err != 0 && err != EEXIST) return err;
         bytes = std::string(kDetailHeader) + "\n" + bytes;
+    } else if (!endsWithLineBreak(disk, path)) {
+        // An append cut short by a crash or a power cut left a torn last line: the new answer
+        // starts a line of its own, so that the torn one is the only answer lost.
+        bytes = "\n" + bytes;
     }
     int fd = -1;
     if (const int err = disk.open(path, OpenMode::Append, fd)) return err;

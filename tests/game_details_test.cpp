@@ -98,6 +98,27 @@ TEST_F(DetailsTest, EachJudgedAnswerAppendsOneLineAndThePlayerFileStaysAsItWas) 
     EXPECT_TRUE(env.warnings.empty());
 }
 
+// A program stopped in the middle of an append leaves a torn last line; the next answer starts a
+// line of its own, so the torn answer is the only one lost.
+TEST_F(DetailsTest, AfterATornLastLineTheNextAnswerStartsItsOwnLine) {
+    jeu.jouer();
+    jeu.commenceClick();
+    confirm(std::to_string(jeu.state.somme));
+    const std::string whole = fileBytes(detailFile());
+    ASSERT_EQ(readDetailLines(whole).size(), 1u);
+    writeBytes(detailFile(), whole + whole.substr(kHeader.size(), 25));
+    pause();
+    const std::string next = line(std::to_string(jeu.state.somme), true, 0, "0.0");
+    confirm(std::to_string(jeu.state.somme));
+    EXPECT_EQ(fileBytes(detailFile()), whole + whole.substr(kHeader.size(), 25) + "\n" + next);
+    EXPECT_EQ(readDetailLines(fileBytes(detailFile())).size(), 2u);
+    // A file that ends whole gets no empty line.
+    pause();
+    const std::string third = line(std::to_string(jeu.state.somme), true, 0, "0.0");
+    confirm(std::to_string(jeu.state.somme));
+    EXPECT_EQ(fileBytes(detailFile()), whole + whole.substr(kHeader.size(), 25) + "\n" + next + third);
+}
+
 TEST_F(DetailsTest, ANameWithoutAPlayerFileGetsNoDetailFile) {
     // A name typed into the chooser, then "Niveau précédent" prepares a play period for it.
     jeu.state.niveau = 3;
