@@ -49,6 +49,14 @@ public:
         while (got < size && it->second.pos < bytes.size()) buffer[got++] = bytes[it->second.pos++];
         return 0;
     }
+    int readAt(int fd, long long offset, char* buffer, std::size_t size, std::size_t& got) override {
+        auto it = open_.find(fd);
+        if (it == open_.end()) return EBADF;
+        const std::string& bytes = files[it->second.path];
+        got = 0;
+        for (auto at = static_cast<std::size_t>(offset); got < size && at < bytes.size();) buffer[got++] = bytes[at++];
+        return 0;
+    }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
         auto it = open_.find(fd);
         if (it == open_.end()) return EBADF;
@@ -82,8 +90,9 @@ public:
             info.folder = true;
             return 0;
         }
-        if (files.count(path)) {
+        if (auto it = files.find(path); it != files.end()) {
             info.folder = false;
+            info.size = static_cast<long long>(it->second.size());
             return 0;
         }
         return ENOENT;

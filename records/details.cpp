@@ -143,18 +143,14 @@ std::string detailPath(const std::string& playerFolder, const std::string& name)
 
 namespace {
 
-// Whether the file is empty or ends with a line break; also when it cannot be read (the append
-// that follows meets the same fault and reports it).
-bool endsWithLineBreak(Disk& disk, const std::string& path) {
+// Whether the file of that size is empty or ends with a line break; also when it cannot be read
+// (the append that follows meets the same fault and reports it). Only its last byte is read.
+bool endsWithLineBreak(Disk& disk, const std::string& path, long long size) {
     int fd = -1;
-    if (disk.open(path, OpenMode::Read, fd) != 0) return true;
+    if (size <= 0 || disk.open(path, OpenMode::Read, fd) != 0) return true;
     char last = '\n';
-    char buffer[65536];
-    for (;;) {
-        std::size_t got = 0;
-        if (disk.read(fd, buffer, sizeof buffer, got) != 0 || got == 0) break;
-        last = buffer[got - 1];
-    }
+    std::size_t got = 0;
+    disk.readAt(fd, size - 1, &last, 1, got);
     disk.close(fd);
     return last == '\n';
 }
@@ -172,7 +168,7 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
         // is one more line that readers skip.
         if (const int err = makeFolders(disk, folder); err != 0 && err != EEXIST) return err;
         bytes = std::string(kDetailHeader) + "\n" + bytes;
-    } else if (!endsWithLineBreak(disk, path)) {
+    } else if (!endsWithLineBreak(disk, path, info.size)) {
         // An append cut short by a crash or a power cut left a torn last line: the new answer
         // starts a line of its own, so that the torn one is the only answer lost.
         bytes = "\n" + bytes;

@@ -89,6 +89,15 @@ public:
         got = static_cast<std::size_t>(n);
         return 0;
     }
+    int readAt(int fd, long long offset, char* buffer, std::size_t size, std::size_t& got) override {
+        ssize_t n;
+        do {
+            n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return errno;
+        got = static_cast<std::size_t>(n);
+        return 0;
+    }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
         ssize_t n;
         do {
@@ -110,6 +119,7 @@ public:
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) return errno;
         info.folder = S_ISDIR(st.st_mode);
+        info.size = static_cast<long long>(st.st_size);
         const std::time_t now = std::time(nullptr);
         info.secondsSinceChange = now > st.st_mtime ? static_cast<long long>(now - st.st_mtime) : 0;
         return 0;

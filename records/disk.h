@@ -27,6 +27,7 @@ struct FileInfo {
     bool folder = false;  // true for a folder (also reached through a symbolic link)
     // Whole seconds since the entry's contents last changed; 0 when that lies in the future.
     long long secondsSinceChange = 0;
+    long long size = 0;  // bytes, for a plain file
 };
 
 struct FolderEntry {
@@ -41,6 +42,9 @@ public:
     virtual int open(const std::string& path, OpenMode mode, int& fd) = 0;
     // Reads at most size bytes; got == 0 at the end of the file.
     virtual int read(int fd, char* buffer, std::size_t size, std::size_t& got) = 0;
+    // Reads at most size bytes from offset, leaving the position of read() where it was; got == 0
+    // past the end of the file.
+    virtual int readAt(int fd, long long offset, char* buffer, std::size_t size, std::size_t& got) = 0;
     // Writes at most size bytes; written may be less than size.
     virtual int write(int fd, const char* data, std::size_t size, std::size_t& written) = 0;
     virtual int fsync(int fd) = 0;

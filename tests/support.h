@@ -52,6 +52,10 @@ public:
         if (int e = planned(Call::Read)) return e;
         return real_.read(fd, buffer, size, got);
     }
+    int readAt(int fd, long long offset, char* buffer, std::size_t size, std::size_t& got) override {
+        if (int e = planned(Call::Read)) return e;
+        return real_.readAt(fd, offset, buffer, size, got);
+    }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
         if (int e = planned(Call::Write)) return e;
         return real_.write(fd, data, maxWrite && size > maxWrite ? maxWrite : size, written);

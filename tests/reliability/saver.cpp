@@ -36,6 +36,9 @@ class SmallWritesDisk : public Disk {
 public:
     int open(const std::string& p, OpenMode m, int& fd) override { return real_.open(p, m, fd); }
     int read(int fd, char* b, std::size_t n, std::size_t& got) override { return real_.read(fd, b, n, got); }
+    int readAt(int fd, long long at, char* b, std::size_t n, std::size_t& got) override {
+        return real_.readAt(fd, at, b, n, got);
+    }
     int write(int fd, const char* d, std::size_t n, std::size_t& written) override {
         return real_.write(fd, d, n > 4096 ? 4096 : n, written);
     }
