@@ -3,7 +3,6 @@
 #include "game/whole_number.h"
 #include "records/details.h"
 #include "records/disk.h"
-#include "records/player_io.h"
 
 namespace calquino {
 
@@ -63,9 +62,7 @@ void Jeu::verifier() {
 
 void Jeu::noter(bool juste) {
     // Only a player with a player file has a detail file, and the no-player name is no player.
-    if (state.joueur == kNoPlayer || !isPlainFileName(state.joueur) ||
-        !isExistingFile(disk_, state.dossier + state.joueur))
-        return;
+    if (state.joueur == kNoPlayer || !hasPlayerFile(state.joueur)) return;
     const Pair& pair = paires.at(static_cast<std::size_t>(state.tirage));
     const std::int64_t elapsed = env_.monotonicMilliseconds() - shownAt_;
     const DetailLine line{env_.dateTimeText(), state.niveau,  pair.a,        pair.b, view.Edit1.Text,

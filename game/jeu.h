@@ -127,6 +127,9 @@ private:
     void lescore(std::int32_t n);
 
     // ---- game/players.cpp
+    // Whether the name is a plain entry of the player folder that holds a player file there. A
+    // text that is no plain file name never reaches the file system.
+    bool hasPlayerFile(const std::string& name);
     void inscrit(const std::string& name, const std::string& levelText, const std::string& folder);
 
     // ---- game/shell.cpp

@@ -38,6 +38,10 @@ void Jeu::Toutdebut() {
     removeStaleTemporaries(disk_, state.dossier);
 }
 
+bool Jeu::hasPlayerFile(const std::string& name) {
+    return isPlainFileName(name) && isExistingFile(disk_, state.dossier + name);
+}
+
 void Jeu::inscrit(const std::string& name, const std::string& levelText, const std::string& folder) {
     if (!isPlainFileName(name)) throw IoError(ioErrorText(ENOTDIR));
     replaceFile(disk_, folder, name, formatPlayerFile(levelText, {std::string(kTitleLine)}));
@@ -48,15 +52,13 @@ void Jeu::chargeinfos() {
     state.historyLoadedFrom.clear();
     state.joueur = view.ComboBox1.Text;
 
-    // A typed text that is not a plain file name never reaches the file system: it is a name
-    // without a player file.
-    const std::string path = state.dossier + state.joueur;
-    if (!isPlainFileName(state.joueur) || !isExistingFile(disk_, path)) {
+    // A typed text that is not a plain file name is a name without a player file.
+    if (!hasPlayerFile(state.joueur)) {
         view.Entree.Caption.clear();
         return;
     }
 
-    const PlayerFileLines lines = readPlayerFile(readWholeFile(disk_, path));
+    const PlayerFileLines lines = readPlayerFile(readWholeFile(disk_, state.dossier + state.joueur));
     state.ligne = lines.levelLine;
     state.niveau = strToInt(lines.levelLine);
     for (const auto& line : lines.history) view.Memo1.Lines.push_back(line);
@@ -120,7 +122,7 @@ void Jeu::ComboBox1Change() {
 }
 
 void Jeu::BitBtn1Click() {
-    if (isPlainFileName(state.joueur) && isExistingFile(disk_, state.dossier + state.joueur)) jouer();
+    if (hasPlayerFile(state.joueur)) jouer();
 }
 
 }  // namespace calquino
