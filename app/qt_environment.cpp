@@ -46,10 +46,7 @@ int QtEnvironment::label4Width(const std::string& caption) {
 }
 
 std::uint32_t QtEnvironment::tickCount() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+    return static_cast<std::uint32_t>(monotonicMilliseconds());
 }
 
 std::string QtEnvironment::dateText() {
