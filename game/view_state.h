@@ -5,6 +5,7 @@
 // Member names are the control names, so a reader can trace every property to its control.
 // Initial values are the window's state at start-up.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ inline constexpr const char* kChooserPrompt = "Qui joue ?";
 // The two states of a cover, each the name of the catalogue picture it shows.
 inline constexpr const char* kCoverClosed = "plein";
 inline constexpr const char* kCoverLifted = "vide";
+
+// The answer box takes at most this many characters.
+inline constexpr std::size_t kAnswerLength = 3;
 
 // The labels' left edges in their parents' inner areas as the window first shows them; the
 // window's layout places them there too. The rules centre Label4 anew for each end message.

@@ -36,9 +36,6 @@ using namespace calquino;
 
 const char* const kApplicationTitle = "calquino";
 
-// The answer box takes at most 3 characters.
-constexpr std::size_t kAnswerLength = 3;
-
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {

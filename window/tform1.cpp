@@ -335,7 +335,7 @@ void TForm1::buildPlayArea() {
     Edit1 = make<AnswerEdit>(Panel1, "Edit1");
     place(Edit1);
     Edit1->setFont(times(53, true));
-    Edit1->setMaxLength(3);
+    Edit1->setMaxLength(static_cast<int>(kAnswerLength));
     Edit1->setAlignment(Qt::AlignCenter);
     setTextColour(Edit1, QPalette::Text, QColor(0, 0, 255));
     Edit1->setAccessibleName(QStringLiteral("case de la réponse"));
