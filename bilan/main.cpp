@@ -12,18 +12,24 @@
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bilan/figures.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/table.h"
+#include "bilan/text.h"
 #include "records/disk.h"
 
 #ifndef CALQUINO_VERSION
@@ -137,36 +143,82 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
-// A file written whole or not at all (a temporary file renamed at the end), or standard output.
+// A file written whole or not at all (a temporary file beside it, flushed and renamed over it at
+// the end), or standard output. Errors are kept in French.
 class Target : public Output {
 public:
     explicit Target(const std::string& path) : path_(path) {
         if (path == "-") return;
-        file_ = std::make_unique<QSaveFile>(QString::fromLocal8Bit(path.c_str()));
-        if (!file_->open(QIODevice::WriteOnly)) error_ = file_->errorString().toStdString();
-    }
-    void write(std::string_view bytes) override {
-        if (!error_.empty() || bytes.empty()) return;
-        if (file_) {
-            if (file_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-                error_ = file_->errorString().toStdString();
-        } else if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
-            error_ = "écriture impossible sur la sortie standard";
+        const std::size_t slash = path.rfind('/');
+        temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+                     path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0) {
+            error_ = errno == ENOENT ? "dossier introuvable" : frenchIoError(errno);
+            return;
         }
+        // The permissions of a newly created file, as the umask leaves them.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+    }
+    ~Target() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temporary_.c_str());
+        }
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    void write(std::string_view bytes) override {
+        if (!error_.empty()) return;
+        if (path_ == "-") {
+            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+                error_ = "écriture impossible sur la sortie standard";
+            return;
+        }
+        buffer_.append(bytes);
+        if (buffer_.size() >= (1 << 16)) flush();
     }
     // Ends the writing; the error, or empty.
     std::string finish() {
-        if (!error_.empty()) return error_;
-        if (file_ && !file_->commit()) return file_->errorString().toStdString();
-        if (!file_ && std::fflush(stdout) != 0) return "écriture impossible sur la sortie standard";
-        return {};
+        if (path_ == "-") {
+            if (error_.empty() && std::fflush(stdout) != 0) error_ = "écriture impossible sur la sortie standard";
+            return error_;
+        }
+        flush();
+        if (error_.empty() && ::fsync(fd_) != 0) error_ = frenchIoError(errno);
+        if (error_.empty()) {
+            const int closed = ::close(fd_);
+            fd_ = -1;
+            if (closed != 0)
+                error_ = frenchIoError(errno);
+            else if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+                error_ = frenchIoError(errno);
+            if (!error_.empty()) ::unlink(temporary_.c_str());
+        }
+        return error_;
     }
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
 private:
+    void flush() {
+        std::size_t done = 0;
+        while (error_.empty() && done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error_ = frenchIoError(errno);
+            else done += static_cast<std::size_t>(n);
+        }
+        buffer_.clear();
+    }
+
     std::string path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::string buffer_;
     std::string error_;
 };
 
@@ -218,7 +270,7 @@ int run(int argc, char** argv) {
     Disk& disk = systemDisk();
     std::vector<FolderEntry> entries;
     if (int err = disk.list(folder, entries)) {
-        fail("le dossier « " + options.folder + " » ne peut pas être lu : " + ioErrorText(err));
+        fail("le dossier « " + options.folder + " » ne peut pas être lu : " + frenchIoError(err));
         return 1;
     }
     std::vector<std::string> names;
@@ -260,21 +312,31 @@ int run(int argc, char** argv) {
         }
 
     const QDate now = QDate::currentDate();
-    Page page(options.folder, Date{now.year(), now.month(), now.day()});
+    const Date today{now.year(), now.month(), now.day()};
+    ClassFigures figures(today);
+    Page page(options.folder);
     std::unique_ptr<ResultTable> table;
     if (csvOut) table = std::make_unique<ResultTable>(*csvOut);
     std::unique_ptr<DetailTable> details;
     if (detailsOut) details = std::make_unique<DetailTable>(*detailsOut);
-    const bool withDetails = details || !pageOut.targets.empty();
+    const bool withPage = !pageOut.targets.empty();
+    const bool withDetails = details || withPage;
     for (const auto& name : names) {
-        const Pupil pupil = readPupil(disk, folder, name, withDetails);
-        if (!pupil.fileError.empty()) fail(name + " : " + pupil.fileError);
+        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), withDetails);
+        if (!pupil.isPupil()) fail(name + " : " + pupil.notPupil);
         if (!pupil.detailError.empty()) fail(name + " (détail des réponses) : " + pupil.detailError);
-        if (!pageOut.targets.empty()) page.add(pupil);
+        if (withPage) {
+            figures.add(pupil);
+            page.add(pupil);
+        }
         if (table) table->add(pupil);
         if (details) details->add(pupil);
     }
-    if (!pageOut.targets.empty()) page.write(pageOut);
+    if (withPage)
+        if (const std::string error = page.write(pageOut, figures); !error.empty()) {
+            fail(error);
+            return 1;
+        }
 
     int status = 0;
     for (const auto& t : targets)

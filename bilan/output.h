@@ -18,8 +18,4 @@ public:
     std::string text;
 };
 
-// Text from a file as valid UTF-8: every byte that does not belong to a well-formed sequence
-// becomes U+FFFD.
-std::string validUtf8(std::string_view bytes);
-
 }  // namespace calquino::bilan

@@ -1,0 +1,68 @@
+#include "bilan/chart.h"
+
+#include <algorithm>
+
+namespace calquino::bilan {
+
+std::vector<ChartColumn> downsample(const std::vector<Result>& results, int width) {
+    std::vector<ChartColumn> columns;
+    const long long n = static_cast<long long>(results.size());
+    if (n == 0 || width <= 0) return columns;
+    columns.reserve(static_cast<std::size_t>(std::min<long long>(n, width)));
+    for (long long i = 0; i < n; ++i) {
+        // Rounded to the nearest column.
+        const int x = n == 1 ? width / 2 : static_cast<int>((i * (width - 1) * 2 + (n - 1)) / ((n - 1) * 2));
+        const Result& r = results[static_cast<std::size_t>(i)];
+        if (columns.empty() || columns.back().x != x) {
+            columns.push_back({x, r.points, r.points, r.points, r.points, r.level});
+            continue;
+        }
+        ChartColumn& c = columns.back();
+        c.lowest = std::min(c.lowest, r.points);
+        c.highest = std::max(c.highest, r.points);
+        c.last = r.points;
+        c.level = r.level;
+    }
+    return columns;
+}
+
+std::string chartPath(const std::vector<ChartColumn>& columns) {
+    std::string d;
+    d.reserve(columns.size() * 8);
+    long long x = 0, y = 0;
+    const auto number = [&d](long long value) {
+        if (value >= 0 && !d.empty() && d.back() >= '0' && d.back() <= '9') d += ' ';
+        d += std::to_string(value);
+    };
+    const auto vertical = [&](long long to) {
+        if (to == y) return;
+        d += 'v';
+        number(to - y);
+        y = to;
+    };
+    for (const ChartColumn& c : columns) {
+        const long long first = -static_cast<long long>(c.first);
+        if (d.empty()) {
+            d += 'M';
+            number(c.x);
+            number(first);
+        } else {
+            d += 'l';
+            number(c.x - x);
+            number(first - y);
+        }
+        x = c.x;
+        y = first;
+        vertical(-static_cast<long long>(c.highest));
+        vertical(-static_cast<long long>(c.lowest));
+        vertical(-static_cast<long long>(c.last));
+    }
+    return d;
+}
+
+std::int32_t chartTop(std::int32_t bestPoints) {
+    const std::int32_t rounded = bestPoints <= 0 ? 0 : (std::min(bestPoints, 1000000) + 9) / 10 * 10;
+    return std::max(20, rounded);
+}
+
+}  // namespace calquino::bilan
