@@ -10,8 +10,10 @@ std::vector<ChartColumn> downsample(const std::vector<Result>& results, int widt
     if (n == 0 || width <= 0) return columns;
     columns.reserve(static_cast<std::size_t>(std::min<long long>(n, width)));
     for (long long i = 0; i < n; ++i) {
-        // Rounded to the nearest column.
-        const int x = n == 1 ? width / 2 : static_cast<int>((i * (width - 1) * 2 + (n - 1)) / ((n - 1) * 2));
+        // Fewer results than columns: spread to the nearest column; more: as many on each column.
+        const int x = n == 1       ? width / 2
+                      : n <= width ? static_cast<int>((i * (width - 1) * 2 + (n - 1)) / ((n - 1) * 2))
+                                   : static_cast<int>(i * width / n);
         const Result& r = results[static_cast<std::size_t>(i)];
         if (columns.empty() || columns.back().x != x) {
             columns.push_back({x, r.points, r.points, r.points, r.points, r.level});
