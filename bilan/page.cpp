@@ -268,7 +268,7 @@ void sumsCell(std::string& out, const Pupil& pupil) {
         // A pupil who played but whose answers are not there (played before the detail files, or
         // on another computer) is not a pupil who has not started.
         out += "<span class=\"sansdetail\">";
-        out += pupil.results.empty() && !pupil.hasDetailFile ? "pas encore de détail" : "détail non disponible";
+        out += pupil.results.empty() ? "pas encore de détail" : "détail non disponible";
         out += "</span></td>";
         return;
     }
