@@ -163,8 +163,9 @@ std::string scaleText(std::int32_t top) {
 }
 
 std::string axisText(std::int32_t top) {
+    // 0, the 10 points that move a pupil up, and the top: few enough to read at this height.
     std::string out = "<g class=\"axe\">";
-    for (std::int32_t value = 0; value <= top; value += 10) {
+    for (const std::int32_t value : {0, 10, top}) {
         const double y = kPlotTop + kPlotHeight - static_cast<double>(value) / top * kPlotHeight;
         out += "<text x=\"" + std::to_string(kPlotLeft - 3) + "\" y=\"" + decimal(y + 3.5) + "\">" +
                std::to_string(value) + "</text>";
@@ -329,7 +330,7 @@ table { border-collapse: collapse; }
 .courbe { display: block; }
 .courbe .points, .courbe .un { fill: none; stroke: #1b5fa8; stroke-width: 1.5; vector-effect: non-scaling-stroke; stroke-linejoin: round; }
 .courbe .un { stroke-width: 5; stroke-linecap: round; }
-.courbe text { font-size: 10px; fill: #333; }
+.courbe text { font-size: 11px; fill: #333; }
 .courbe .axe text { text-anchor: end; }
 .courbe .changement { stroke: #777; stroke-width: 1; }
 .courbe .seuil { stroke: #1d6b1d; stroke-width: 1; stroke-dasharray: 3 2; vector-effect: non-scaling-stroke; }
@@ -363,7 +364,7 @@ summary { cursor: pointer; color: #1b4f8a; }
 #pas-eleves li { margin: .2em 0; }
 @media (max-width: 720px) {
   body { margin: .8em; }
-  #eleves, #eleves > tbody, #eleves > tbody > tr, #eleves > tbody > tr > * { display: block; }
+  #eleves, #eleves > tbody, #eleves > tbody > tr, #eleves > tbody > tr > *, #eleves > caption { display: block; }
   #eleves > thead { display: none; }
   #eleves > tbody > tr { border: 1px solid #bbb; margin: 0 0 .8em; }
   #eleves > tbody > tr > * { border: 0; border-top: 1px solid #e4e4e4; }
@@ -382,6 +383,11 @@ summary { cursor: pointer; color: #1b4f8a; }
   tr { break-inside: avoid; page-break-inside: avoid; }
   .apercu, .classe-sommes { break-inside: avoid; }
   details > summary { display: none; }
+  #eleves > * > tr > * { padding: .2em .3em; font-size: 9pt; }
+  #eleves > thead > tr > th { font-size: 8pt; }
+  #eleves { width: 99%; }
+  .courbe { width: 220px; height: auto; }
+  #eleves .grille td { width: 15px; height: 15px; min-width: 15px; }
 }
 )";
 

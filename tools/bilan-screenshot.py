@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Makes docs/bilan.png: the class summary of a made-up class of 18 pupils, six weeks of play up to
-today (the player files and the detail files of every answer), written by calquino-bilan and
-photographed by headless Chromium.
+"""Makes docs/bilan.png and docs/bilan-print.png: the class summary of a made-up class of 18 pupils,
+six weeks of play up to today (the player files and the detail files of every answer), written by
+calquino-bilan and photographed by headless Chromium; then the same page printed to PDF as the
+print dialog does by default (no background graphics), its first page in shades of grey, as a
+black-and-white printer gives it.
 
-    tools/bilan-screenshot.py [BUILD_DIR] [OUTPUT_PNG]"""
+    tools/bilan-screenshot.py [BUILD_DIR] [OUTPUT_DIR]"""
 
 import datetime
 import os
@@ -79,7 +81,8 @@ def history(rng, today, skill):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    output = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "docs", "bilan.png"))
+    docs = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "docs"))
+    output, printed = os.path.join(docs, "bilan.png"), os.path.join(docs, "bilan-print.png")
     bilan = os.path.abspath(os.path.join(build, "bilan", "calquino-bilan"))
     rng = random.Random(7)
     today = datetime.date.today()
@@ -91,7 +94,7 @@ def main():
         os.makedirs(details_folder)
         for name in PUPILS:
             skill = {"often": rng.uniform(0.25, 0.7), "start": rng.uniform(0.02, 0.2),
-                     "learning": rng.uniform(0.03, 0.10)}
+                     "learning": rng.uniform(0.04, 0.16)}
             level, lines, details = history(rng, today, skill)
             if name == "Nour":  # registered today, not played yet
                 level, lines = 1, ["Tes résultats :"]
@@ -109,7 +112,14 @@ def main():
                                                        "--window-size=1280,1400", "--screenshot=" + output,
                                                        "file://" + page],
                        check=True, capture_output=True, timeout=120)
+        pdf = os.path.join(scratch, "bilan.pdf")
+        subprocess.run([chromium()] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--no-pdf-header-footer",
+                                                       "--print-to-pdf=" + pdf, "file://" + page],
+                       check=True, capture_output=True, timeout=120)
+        subprocess.run(["pdftoppm", "-gray", "-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf,
+                        printed[:-len(".png")]], check=True, timeout=120)
         print(output)
+        print(printed)
     finally:
         shutil.rmtree(scratch, True)
 
