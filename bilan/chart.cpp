@@ -1,6 +1,7 @@
 #include "bilan/chart.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace calquino::bilan {
 
@@ -31,33 +32,32 @@ std::vector<ChartColumn> downsample(const std::vector<Result>& results, int widt
 std::string chartPath(const std::vector<ChartColumn>& columns) {
     std::string d;
     d.reserve(columns.size() * 8);
-    long long x = 0, y = 0;
+    long long x = 0, y = 0;  // in points upwards
     const auto number = [&d](long long value) {
         if (value >= 0 && !d.empty() && d.back() >= '0' && d.back() <= '9') d += ' ';
         d += std::to_string(value);
     };
-    const auto vertical = [&](long long to) {
-        if (to == y) return;
-        d += 'v';
-        number(to - y);
-        y = to;
-    };
     for (const ChartColumn& c : columns) {
-        const long long first = -static_cast<long long>(c.first);
+        // Into the column at its extreme nearer the line's last point, then up or down to the
+        // other: two moves a column.
+        const long long from = d.empty() ? c.first : y;
+        const bool highFirst = std::abs(from - c.highest) <= std::abs(from - c.lowest);
+        const long long enter = highFirst ? c.highest : c.lowest, leave = highFirst ? c.lowest : c.highest;
         if (d.empty()) {
             d += 'M';
             number(c.x);
-            number(first);
+            number(-enter);
         } else {
             d += 'l';
             number(c.x - x);
-            number(first - y);
+            number(-(enter - y));
+        }
+        if (leave != enter) {
+            d += 'v';
+            number(-(leave - enter));
         }
         x = c.x;
-        y = first;
-        vertical(-static_cast<long long>(c.highest));
-        vertical(-static_cast<long long>(c.lowest));
-        vertical(-static_cast<long long>(c.last));
+        y = leave;
     }
     return d;
 }

@@ -24,7 +24,8 @@ struct ChartColumn {
 std::vector<ChartColumn> downsample(const std::vector<Result>& results, int width);
 
 // The line through the columns as SVG path data in chart units: x in columns, y the points
-// upwards (y = -points), relative moves so that the text stays short.
+// upwards (y = -points), relative moves so that the text stays short. Each column is a stroke
+// from its lowest to its highest point, entered at the end nearer the line's last point.
 std::string chartPath(const std::vector<ChartColumn>& columns);
 
 // The top of the scale shared by the whole class: at least 20, and the best points rounded up

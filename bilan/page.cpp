@@ -215,10 +215,12 @@ std::string sumText(int a, int b) {
 
 // A pupil's numbers for one sum.
 std::string cellText(int a, int b, const SumCell& cell) {
-    std::string text = sumText(a, b) + kSp + ": " + stateWords(cellState(cell)) + kSp + "; ";
-    text += plural(cell.sansRegard, "juste", "justes") + " sans regarder, " + std::to_string(cell.avecRegards) +
-            " en regardant, " + std::to_string(cell.faux) + " faux";
-    if (cell.ever > cell.recent()) text += " (" + plural(cell.ever, "réponse", "réponses") + " en tout)";
+    const SumState state = cellState(cell);
+    std::string text = sumText(a, b) + kSp + ": " + stateWords(state) + kSp + "; " +
+                       std::to_string(cell.sansRegard) + " sans regarder, " + std::to_string(cell.avecRegards) +
+                       " en regardant, " + std::to_string(cell.faux) + " faux";
+    if (state == SumState::TooFew && cell.ever > cell.recent())
+        text += " (" + plural(cell.ever, "réponse", "réponses") + " en tout)";
     return text;
 }
 
@@ -284,7 +286,8 @@ void sumsCell(std::string& out, const Pupil& pupil) {
             if (cell.ever > 0) numbers += "<li>" + cellText(a, b, cell) + "</li>";
         }
     gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
-    out += "<details><summary>Les nombres</summary><ul class=\"nombres\">" + numbers + "</ul></details></td>";
+    out += "<details><summary>Les nombres</summary><p>Réponses récentes justes sans regarder, justes en regardant, "
+           "fausses" + kSp + ":</p><ul class=\"nombres\">" + numbers + "</ul></details></td>";
 }
 
 struct Column {
@@ -353,6 +356,7 @@ table { border-collapse: collapse; }
 details { font-size: .8em; margin-top: .3em; }
 summary { cursor: pointer; color: #1b4f8a; }
 .nombres { margin: .2em 0; padding-left: 1.1em; max-width: 26em; }
+details p { margin: .2em 0; max-width: 26em; }
 .classe-sommes .corps { display: flex; flex-wrap: wrap; gap: 1.2em 2.5em; align-items: flex-start; }
 .classe-sommes p { margin: 0 0 .5em; max-width: 60em; }
 .cles { list-style: none; margin: 0; padding: 0; font-size: .85em; max-width: 24em; }

@@ -366,12 +366,12 @@ class DetailsTest(unittest.TestCase):
         grid = sums_grid(cell)
         self.assertEqual(len(grid), 36)
         expected = {
-            (4, 5): ("sait", "sait ; 10 justes sans regarder, 0 en regardant, 0 faux (15 réponses en tout)"),
-            (2, 3): ("sait", "sait ; 3 justes sans regarder, 0 en regardant, 2 faux"),
-            (1, 2): ("compte", "compte encore ; 0 juste sans regarder, 2 en regardant, 2 faux"),
-            (3, 1): ("peu", "pas assez de réponses ; 2 justes sans regarder, 0 en regardant, 0 faux"),
-            (3, 3): ("pasencore", "pas encore ; 1 juste sans regarder, 0 en regardant, 3 faux"),
-            (0, 4): ("peu", "pas assez de réponses ; 0 juste sans regarder, 0 en regardant, 0 faux "
+            (4, 5): ("sait", "sait ; 10 sans regarder, 0 en regardant, 0 faux"),
+            (2, 3): ("sait", "sait ; 3 sans regarder, 0 en regardant, 2 faux"),
+            (1, 2): ("compte", "compte encore ; 0 sans regarder, 2 en regardant, 2 faux"),
+            (3, 1): ("peu", "pas assez de réponses ; 2 sans regarder, 0 en regardant, 0 faux"),
+            (3, 3): ("pasencore", "pas encore ; 1 sans regarder, 0 en regardant, 3 faux"),
+            (0, 4): ("peu", "pas assez de réponses ; 0 sans regarder, 0 en regardant, 0 faux "
                             "(5 réponses en tout)"),
             (5, 5): ("jamais", None),
         }

@@ -129,7 +129,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(grid[(1, 1)], ({"s"}, "✓"))
         self.assertEqual(grid[(2, 2)], ({"p", "b"}, "✗"))  # in the band of level 3, outlined
         self.assertEqual(numbers(rows["Lou"][1][7])["4+5"],
-                         "4+5 : compte encore ; 0 juste sans regarder, 2 en regardant, 1 faux")
+                         "4+5 : compte encore ; 0 sans regarder, 2 en regardant, 1 faux")
         self.assertEqual(rows["Élodie"][0][7], "détail non disponible")
         self.assertEqual(bilan_test.not_pupils(root),
                          {"adam": "niveau illisible" + NBSP + ": «" + NBSP + "deux" + NBSP + "» n'est pas un nombre entier"})

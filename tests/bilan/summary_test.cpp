@@ -229,7 +229,7 @@ TEST(Chart, AtMostOnePointPerPixelColumn) {
 }
 
 TEST(Chart, PathAndScale) {
-    EXPECT_EQ(chartPath({{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}}), "M0-5v-4v8v-3l2-2");
+    EXPECT_EQ(chartPath({{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}, {3, 2, 2, 8, 8, 1}}), "M0-9v8l2-5l1-2v6");
     EXPECT_EQ(chartPath({{3, 0, 0, 0, 0, 1}}), "M3 0");
     const std::pair<int, int> tops[] = {{0, 20}, {10, 20}, {20, 20}, {21, 30}, {38, 40}, {-3, 20}};
     for (auto [best, top] : tops) EXPECT_EQ(chartTop(best), top) << best;
