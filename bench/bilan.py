@@ -14,7 +14,11 @@ when a measurement cannot be made.
 - the size of the page and of the table written;
 - the same 500 pupils with a detail file of 2,000 judged answers each beside the player folder:
   the page (which reads every detail file for the grids of the sums) and the table of answers
-  (--csv-details), and the peak memory of both."""
+  (--csv-details), and the peak memory of both;
+- a class of 30 pupils of the same shape (1,000 results and 2,000 answers each): the page;
+- then the bounds the page keeps, each figure beside its bound: for 500 pupils x (1,000 results +
+  2,000 answers) a page under 5 MB written in under 1 s, and a class of 30 in under 50 ms (the
+  median wall-clock time; the CPU time beside it shows what a busy machine adds)."""
 
 import argparse
 import datetime
@@ -64,6 +68,15 @@ def write_details(folder, pupils, answers, seed=2):
                                                              rng.randrange(10)))
         with open(os.path.join(folder, "Élève %03d.tsv" % p), "w", encoding="utf-8", newline="") as f:
             f.write("".join(out))
+
+
+def print_table(header, rows):
+    """Prints a Markdown table."""
+    widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
+    print("| " + " | ".join(str(h).ljust(w) for h, w in zip(header, widths)) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
 
 
 def run_once(argv):
@@ -123,6 +136,14 @@ def main():
         with_details = measure([bilan, "--html", page, "--csv-details", answers, detailed], args.runs)
         detail_page_size, answers_size = os.path.getsize(page), os.path.getsize(answers)
         details_page = measure([bilan, "--html", page, detailed], args.runs)
+        detail_page_only_size = os.path.getsize(page)
+
+        print("Writing a class of 30...", file=sys.stderr, flush=True)
+        thirty = os.path.join(scratch, "trente", "Eleves", "KEMU1")
+        write_class(thirty, 30, 1000)
+        write_details(os.path.join(scratch, "trente", "Eleves", "Details"), 30, 2000)
+        thirty_page = measure([bilan, "--html", page, thirty], args.runs)
+        thirty_size = os.path.getsize(page)
 
         def ms(v):
             return "%.0f ms" % (v * 1000)
@@ -148,12 +169,24 @@ def main():
             ("page written / table of answers written",
              "%.1f MB / %.1f MB" % (detail_page_size / 1e6, answers_size / 1e6)),
         ]
-        width = max(len(r[0]) for r in rows)
-        value = max(len(r[1]) for r in rows)
-        print("| %s | %s |" % ("calquino-bilan".ljust(width), "figure".ljust(value)))
-        print("|%s|%s|" % ("-" * (width + 2), "-" * (value + 2)))
-        for name, figure in rows:
-            print("| %s | %s |" % (name.ljust(width), figure.ljust(value)))
+        rows += [
+            ("a class of 30 pupils of the same shape: page only, min / median", times(thirty_page)),
+            ("page written for the class of 30", "%.2f MB" % (thirty_size / 1e6)),
+        ]
+        print_table(["calquino-bilan", "figure"], rows)
+        print()
+
+        def within(ok):
+            return "within" if ok else "OVER"
+
+        print_table(["bound", "figure", "bound", ""], [
+            ("page, 500 pupils x (1,000 results + 2,000 answers): size", "%.2f MB" % (detail_page_only_size / 1e6),
+             "< 5 MB", within(detail_page_only_size < 5e6)),
+            ("page, 500 pupils x (1,000 results + 2,000 answers): median wall time",
+             "%s (CPU %s)" % (ms(details_page[1]), ms(details_page[3])), "< 1 s", within(details_page[1] < 1)),
+            ("page, 30 pupils of the same shape: median wall time",
+             "%s (CPU %s)" % (ms(thirty_page[1]), ms(thirty_page[3])), "< 50 ms", within(thirty_page[1] < 0.05)),
+        ])
     finally:
         shutil.rmtree(scratch, True)
 
