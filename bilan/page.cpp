@@ -18,10 +18,10 @@ const std::string kSp(kNbsp);  // before ":", ";", "!", "?"
 constexpr char kScaleMark = '\x01';
 constexpr char kAxisMark = '\x02';
 
-// The chart: 240 columns of results over 44 pixels of points, the level strip above, the axis
+// The chart: 240 columns of results over 60 pixels of points, the level strip above, the axis
 // to the left.
 constexpr int kChartColumns = 240;
-constexpr int kPlotLeft = 20, kPlotTop = 14, kPlotHeight = 44;
+constexpr int kPlotLeft = 20, kPlotTop = 14, kPlotHeight = 60;
 constexpr int kChartWidth = kPlotLeft + kChartColumns + 2, kChartHeight = kPlotTop + kPlotHeight + 4;
 
 std::string dateText(const Date& date) {
