@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -144,14 +145,35 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 // A file written whole or not at all (a temporary file beside it, flushed and renamed over it at
-// the end), or standard output. Errors are kept in French.
+// the end; a symbolic link stays and its file is replaced), or standard output. Anything else that
+// already exists and is no plain file (a device, a pipe) is written to directly, never replaced.
+// Errors are kept in French.
 class Target : public Output {
 public:
     explicit Target(const std::string& path) : path_(path) {
         if (path == "-") return;
-        const std::size_t slash = path.rfind('/');
-        temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
-                     path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+        std::string file = path;
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                error_ = frenchIoError(EISDIR);
+                return;
+            }
+            if (!S_ISREG(info.st_mode)) {
+                fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd_ < 0) error_ = frenchIoError(errno);
+                direct_ = true;
+                return;
+            }
+            if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+                file = resolved;
+                std::free(resolved);
+            }
+        }
+        target_ = file;
+        const std::size_t slash = file.rfind('/');
+        temporary_ = (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + "." +
+                     file.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
         fd_ = ::mkstemp(temporary_.data());
         if (fd_ < 0) {
             error_ = errno == ENOENT ? "dossier introuvable" : frenchIoError(errno);
@@ -165,7 +187,7 @@ public:
     ~Target() override {
         if (fd_ >= 0) {
             ::close(fd_);
-            ::unlink(temporary_.c_str());
+            if (!direct_) ::unlink(temporary_.c_str());
         }
     }
     Target(const Target&) = delete;
@@ -188,13 +210,19 @@ public:
             return error_;
         }
         flush();
+        if (direct_) {
+            const int closed = fd_ >= 0 ? ::close(fd_) : 0;
+            fd_ = -1;
+            if (error_.empty() && closed != 0) error_ = frenchIoError(errno);
+            return error_;
+        }
         if (error_.empty() && ::fsync(fd_) != 0) error_ = frenchIoError(errno);
         if (error_.empty()) {
             const int closed = ::close(fd_);
             fd_ = -1;
             if (closed != 0)
                 error_ = frenchIoError(errno);
-            else if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+            else if (::rename(temporary_.c_str(), target_.c_str()) != 0)
                 error_ = frenchIoError(errno);
             if (!error_.empty()) ::unlink(temporary_.c_str());
         }
@@ -216,7 +244,9 @@ private:
     }
 
     std::string path_;
+    std::string target_;     // the plain file replaced at the end (a link's file)
     std::string temporary_;
+    bool direct_ = false;    // written in place: a device or a pipe
     int fd_ = -1;
     std::string buffer_;
     std::string error_;

@@ -10,6 +10,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -533,6 +534,31 @@ class CommandTest(unittest.TestCase):
                 self.assertEqual("Usage : calquino-bilan" in stderr, usage, stderr)
         self.assertFalse(os.path.exists(out), "a page was written for a folder that cannot be listed")
         self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves"])
+
+    def test_outputs_through_a_link_and_into_a_pipe(self):
+        folder = Folder(self)
+        folder.add("Lou", player_file(2, [result("01/12/2025", 2, 6)]))
+        # A link keeps pointing to its file, which gets the table.
+        real, link = os.path.join(folder.base, "vrai.csv"), os.path.join(folder.base, "lien.csv")
+        with open(real, "w") as f:
+            f.write("old")
+        os.symlink("vrai.csv", link)
+        done = run(["--csv", link, folder.path])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.islink(link))
+        self.assertTrue(read(real).endswith(b"Lou;2025-12-01;2;6\r\n"))
+        # A pipe is written into, never replaced by a file.
+        pipe = os.path.join(folder.base, "tuyau")
+        os.mkfifo(pipe)
+        received = []
+        reader = threading.Thread(target=lambda: received.append(read(pipe)))
+        reader.start()
+        done = run(["--csv", pipe, folder.path])
+        reader.join(30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(pipe).st_mode))
+        self.assertTrue(received and received[0].endswith(b"Lou;2025-12-01;2;6\r\n"), received)
+        self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves", "lien.csv", "tuyau", "vrai.csv"])
 
     def test_default_folder_and_a_pipe_that_is_never_waited_on(self):
         folder = Folder(self)
