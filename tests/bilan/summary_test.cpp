@@ -74,8 +74,18 @@ TEST(Dates, DayNumbersAndTheWeek) {
         EXPECT_EQ(weekDay(c.date), c.weekDay);
         EXPECT_EQ(dateOfDay(c.day), c.date);
     }
-    EXPECT_EQ(detailDay("2026-12-14T09:14:03"), 20801);
-    EXPECT_EQ(detailDay("2026-02-30T09:14:03"), std::nullopt);
+    // A detail line's date gives the same day as the history's date, on every day of four years.
+    for (int day = dayNumber({2023, 1, 1}); day < dayNumber({2027, 1, 1}); ++day) {
+        const Date d = dateOfDay(day);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT09:14:03", d.year, d.month, d.day);
+        ASSERT_EQ(detailDay(text), day) << text;
+    }
+    for (const char* bad : {"2026-02-29T09:14:03", "2026-13-01T09:14:03", "2026-00-10T09:14:03",
+                            "2026-04-31T09:14:03", "2026-1-10T09:14:03", "1999-01-00T00:00:00"})
+        EXPECT_EQ(detailDay(bad), std::nullopt) << bad;
+    EXPECT_EQ(detailDay("2024-02-29T09:14:03"), dayNumber({2024, 2, 29}));
+    EXPECT_EQ(detailDay("1969-12-31T23:59:59"), -1);
 }
 
 TEST(CellRule, StateFromTheRecentAnswers) {
