@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QInputDevice>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -23,6 +26,7 @@
 #include "window/pictures.h"
 #include "window/controls.h"
 #include "window/gauge.h"
+#include "window/keypad.h"
 #include "window/layout.h"
 
 namespace calquino {
@@ -193,9 +197,19 @@ bool isOfKind(QObject* object, const ControlField& field) {
 
 }  // namespace
 
+// Whether a pointer event comes from a finger on a touch screen: a touch event, or a mouse event
+// Qt made of one. A mouse, a pen (even one that Qt turns into mouse events) and a board whose pen
+// the system presents as a mouse are pointers.
+bool fromTouchScreen(const QPointerEvent& event) {
+    const QPointingDevice* device = event.pointingDevice();
+    return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
 // Watches every pointer event of the application: Qt's own enter and leave events also come when
 // a box opens or closes, or a control is hidden or shown, over a pointer that did not move.
 // Moves with no button held reach the application's filters even where no widget tracks them.
+// A finger is a pointer only while it touches the screen: lifted, it is a pointer gone, so a
+// cover it lifted closes as when the pointer leaves it, and the next tap lifts it again.
 class PointerFollower : public QObject {
 public:
     explicit PointerFollower(TForm1& form) : QObject(&form), form_(form) {
@@ -209,8 +223,21 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_)
-                form_.followPointer(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            if (inForm(watched)) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                form_.followPointer(mouse->globalPosition().toPoint());
+                if (event->type() == QEvent::MouseButtonRelease && fromTouchScreen(*mouse))
+                    form_.pointerGone();
+            }
+            break;
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            if (const auto* touch = static_cast<QTouchEvent*>(event); inForm(watched) && !touch->points().isEmpty())
+                form_.followPointer(touch->points().constFirst().globalPosition().toPoint());
+            break;
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            if (inForm(watched)) form_.pointerGone();
             break;
         default:
             break;
@@ -219,6 +246,11 @@ protected:
     }
 
 private:
+    bool inForm(QObject* watched) const {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && widget->window() == &form_;
+    }
+
     TForm1& form_;
 };
 
@@ -344,6 +376,12 @@ void TForm1::buildPlayArea() {
     commence = button(GroupBox1, "commence", QStringLiteral("Commencer"), times(32, true));
     commence->setDefault(true);
 
+    // Under the end and entry panels, like the answer panel beside it; shown by render when the
+    // computer has a touch screen.
+    keypad_ = new Keypad(Edit1, GroupBox1);
+    keypad_->setGeometry(QRect(PlayArea::kInner + kKeypadBox.topLeft(), kKeypadBox.size()));
+    keypad_->hide();
+
     buildEndPanel();
     buildEntryPanel();
 }
@@ -453,6 +491,7 @@ void TForm1::render(const ViewState& v) {
     renderPictures(v);
     renderEnabled(v);
     renderVisibility(v);
+    renderKeypad(v);
     gauge->setDrawing(v.gauge.t, v.gauge.score);
     const QString gaugeText = gaugeDescription(v.gauge.t, v.gauge.score);
     if (gauge->accessibleDescription() != gaugeText) gauge->setAccessibleDescription(gaugeText);
@@ -504,6 +543,14 @@ void TForm1::renderVisibility(const ViewState& v) {
         auto* widget = static_cast<QWidget*>(controls_[i]);
         if (!record->Visible && !widget->isHidden()) widget->hide();
     }
+}
+
+void TForm1::renderKeypad(const ViewState& v) {
+    // The keypad types into the answer box: it takes keys when the box does.
+    const bool shown = hasTouchScreen();
+    if (keypad_->isHidden() == shown) keypad_->setVisible(shown);
+    const bool enabled = v.Edit1.Visible && v.Edit1.Enabled;
+    if (keypad_->isEnabled() != enabled) keypad_->setEnabled(enabled);
 }
 
 void TForm1::renderEnabled(const ViewState& v) {
@@ -614,32 +661,51 @@ void TForm1::readUserEdits(ViewState& v) const {
 
     // The history box is read back only when the pupil changed it since it was last shown. Each
     // block is a logical line however it wraps; the lines the pupil did not touch keep their
-    // bytes, and an edited line is its text as shown, no-break spaces included.
+    // bytes, wherever they moved (Enter at the start of a line moves its text into a block of
+    // its own), and an edited line is its text as shown, no-break spaces included.
     QTextDocument* doc = Memo1->document();
     if (!doc->isModified()) return;
     std::vector<std::string> lines;
     std::vector<ShownBlock> blocks;
     std::vector<bool> used(shownBlocks_.size(), false);
-    const auto untouched = [&](const QTextBlock& first) {
-        const int tag = first.userState();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
+    // Whether the blocks from `first` on show every part of the shown line whose first block is
+    // shownBlocks_[tag], unchanged: the number of blocks, or 0.
+    const auto shows = [&](const QTextBlock& first, std::size_t tag) {
+        if (tag >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
         const int parts = shownBlocks_[tag].parts;
         QTextBlock block = first;
         for (int part = 0; part < parts; ++part, block = block.next()) {
-            const auto k = static_cast<std::size_t>(tag + part);
-            if (!block.isValid() || block.userState() != tag + part || used[k] || block.text() != shownBlocks_[k].text)
-                return 0;
+            const std::size_t k = tag + static_cast<std::size_t>(part);
+            if (!block.isValid() || used[k] || block.text() != shownBlocks_[k].text) return 0;
         }
         return parts;
+    };
+    // The shown line the blocks from `first` on still show: the one the block was shown with,
+    // else the first unused one with the same text after the last line found, else before it.
+    std::size_t after = 0;
+    const auto untouched = [&](const QTextBlock& first, std::size_t& tag) {
+        if (first.userState() >= 0) {
+            tag = static_cast<std::size_t>(first.userState());
+            if (const int parts = shows(first, tag)) return parts;
+        }
+        for (std::size_t pass = 0; pass < 2; ++pass)
+            for (std::size_t k = pass == 0 ? after : 0; k < (pass == 0 ? shownBlocks_.size() : after); ++k)
+                if (shownBlocks_[k].part == 0 && shownBlocks_[k].text == first.text())
+                    if (const int parts = shows(first, k)) {
+                        tag = k;
+                        return parts;
+                    }
+        return 0;
     };
     if (!doc->isEmpty()) {
         for (QTextBlock block = doc->begin(); block.isValid();) {
             const std::size_t line = lines.size();
-            if (const int parts = untouched(block)) {
-                const int tag = block.userState();
+            std::size_t tag = 0;
+            if (const int parts = untouched(block, tag)) {
                 lines.push_back(shownHistory_[shownBlocks_[tag].line]);
+                after = tag + static_cast<std::size_t>(parts);
                 for (int part = 0; part < parts; ++part, block = block.next()) {
-                    used[static_cast<std::size_t>(tag + part)] = true;
+                    used[tag + static_cast<std::size_t>(part)] = true;
                     block.setUserState(static_cast<int>(blocks.size()));
                     blocks.push_back({block.text(), line, part, parts});
                 }
@@ -679,7 +745,14 @@ void TForm1::followPointer(QPoint global) {
     // The control under the pointer is the topmost visible one whose box holds it; a windowed
     // control over a cover (a button, a panel) takes the pointer from it.
     QWidget* under = childAt(mapFromGlobal(global));
-    PictureBox* cover = under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr;
+    pointerOn(under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr);
+}
+
+void TForm1::pointerGone() {
+    pointerOn(nullptr);
+}
+
+void TForm1::pointerOn(PictureBox* cover) {
     if (cover == coverUnderPointer_) return;
     PictureBox* previous = coverUnderPointer_;
     coverUnderPointer_ = cover;
