@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTouchEvent>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -197,19 +198,15 @@ bool isOfKind(QObject* object, const ControlField& field) {
 
 }  // namespace
 
-// Whether a pointer event comes from a finger on a touch screen: a touch event, or a mouse event
-// Qt made of one. A mouse, a pen (even one that Qt turns into mouse events) and a board whose pen
-// the system presents as a mouse are pointers.
-bool fromTouchScreen(const QPointerEvent& event) {
-    const QPointingDevice* device = event.pointingDevice();
-    return device && device->type() == QInputDevice::DeviceType::TouchScreen;
-}
-
 // Watches every pointer event of the application: Qt's own enter and leave events also come when
 // a box opens or closes, or a control is hidden or shown, over a pointer that did not move.
 // Moves with no button held reach the application's filters even where no widget tracks them.
-// A finger is a pointer only while it touches the screen: lifted, it is a pointer gone, so a
-// cover it lifted closes as when the pointer leaves it, and the next tap lifts it again.
+// A finger on a touch screen is followed by its touch events, once each where they reach the
+// window; the mouse events Qt makes of it (marked with the touch screen, and the move it sends
+// first to bring the pointer where the finger lands) are left aside. The finger is a pointer only
+// while it touches the screen: lifted, it is a pointer gone, so a cover it lifted closes as when
+// the pointer leaves it, and the next tap lifts it again. A mouse, a pen (even one that Qt turns
+// into mouse events) and a board whose pen the system presents as a mouse are pointers.
 class PointerFollower : public QObject {
 public:
     explicit PointerFollower(TForm1& form) : QObject(&form), form_(form) {
@@ -223,21 +220,18 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (inForm(watched)) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                form_.followPointer(mouse->globalPosition().toPoint());
-                if (event->type() == QEvent::MouseButtonRelease && fromTouchScreen(*mouse))
-                    form_.pointerGone();
+                const QPointingDevice* device = mouse->pointingDevice();
+                const bool finger = fingerDown_ || (device && device->type() == QInputDevice::DeviceType::TouchScreen);
+                if (!finger) form_.followPointer(mouse->globalPosition().toPoint());
             }
             break;
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
-            if (const auto* touch = static_cast<QTouchEvent*>(event); inForm(watched) && !touch->points().isEmpty())
-                form_.followPointer(touch->points().constFirst().globalPosition().toPoint());
-            break;
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
-            if (inForm(watched)) form_.pointerGone();
+            if (watched == form_.windowHandle()) followFinger(*static_cast<QTouchEvent*>(event));
             break;
         default:
             break;
@@ -246,12 +240,21 @@ protected:
     }
 
 private:
-    bool inForm(QObject* watched) const {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        return widget && widget->window() == &form_;
+    // The first finger still on the screen is the pointer.
+    void followFinger(const QTouchEvent& touch) {
+        if (touch.type() != QEvent::TouchEnd && touch.type() != QEvent::TouchCancel)
+            for (const QEventPoint& point : touch.points())
+                if (point.state() != QEventPoint::Released) {
+                    fingerDown_ = true;
+                    form_.followPointer(point.globalPosition().toPoint());
+                    return;
+                }
+        fingerDown_ = false;
+        form_.pointerGone();
     }
 
     TForm1& form_;
+    bool fingerDown_ = false;
 };
 
 QPoint playAreaPosition(QSize inner) {
