@@ -15,12 +15,13 @@ const QColor kKeyFace(255, 255, 255);     // the card table's white
 const QColor kKeyPressed(221, 255, 221);  // the pale green of the answer box after an answer
 const QColor kKeyEdge(213, 255, 0);       // the lime edge of the covers
 const QColor kKeyDigit(0, 0, 255);        // the answer box's blue
+const QColor kCorrectionFace(252, 238, 237);  // the registration box's pink
 constexpr int kGap = 5;                   // between two keys of a row
 constexpr int kRowGap = 4;
 
 // The correction key's sign: a key cap pointing left, a cross inside it.
 void drawCorrection(QPainter& p, const QRectF& box, const QColor& colour) {
-    const qreal h = box.height() * 0.56, w = h * 1.7;
+    const qreal h = box.height() * 0.64, w = h * 1.8;
     const QRectF r(box.center().x() - w / 2, box.center().y() - h / 2, w, h);
     QPainterPath cap;
     cap.moveTo(r.left(), r.center().y());
@@ -63,7 +64,7 @@ void KeypadKey::paintEvent(QPaintEvent*) {
     if (!isEnabled()) p.setOpacity(0.45);
     const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     p.setPen(QPen(kKeyEdge, 3));
-    p.setBrush(isDown() ? kKeyPressed : kKeyFace);
+    p.setBrush(isDown() ? kKeyPressed : digit_ ? kKeyFace : kCorrectionFace);
     p.drawRoundedRect(r, 8, 8);
     if (digit_) {
         p.setPen(kKeyDigit);
