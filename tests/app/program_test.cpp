@@ -435,7 +435,13 @@ void ProgramTest::keypadTypesInTheAnswerBox() {
     auto* answer = s.child<QLineEdit>("Edit1");
     QVERIFY(answer->hasFocus());
     auto tap = [&](const char* key) { QTest::mouseClick(s.child(key), Qt::LeftButton); };
-    for (const char* key : {"touche1", "touche2", "touche3", "touche4"}) tap(key);
+    // a finger on the key marked 1, the others clicked
+    QWidget* one = s.child("touche1");
+    const QPoint onOne = one->mapTo(&s.form(), one->rect().center());
+    QTest::touchEvent(&s.form(), finger.get()).press(0, onOne, &s.form());
+    QTest::touchEvent(&s.form(), finger.get()).release(0, onOne, &s.form());
+    QCOMPARE(answer->text(), QStringLiteral("1"));
+    for (const char* key : {"touche2", "touche3", "touche4"}) tap(key);
     QCOMPARE(answer->text(), QStringLiteral("123"));
     QVERIFY2(answer->hasFocus(), "a key of the keypad took the keyboard");
     tap("toucheEffacer");
