@@ -223,7 +223,10 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 const QPointingDevice* device = mouse->pointingDevice();
-                const bool finger = fingerDown_ || (device && device->type() == QInputDevice::DeviceType::TouchScreen);
+                // (while a finger is down, only Qt's own mouse events are the finger's: a mouse
+                // moved meanwhile is followed, and a lift lost under a box blocks nothing)
+                const bool finger = (device && device->type() == QInputDevice::DeviceType::TouchScreen) ||
+                                    (fingerDown_ && mouse->source() == Qt::MouseEventSynthesizedByQt);
                 if (!finger) form_.followPointer(mouse->globalPosition().toPoint());
             }
             break;
