@@ -149,12 +149,15 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
         // its auto-repeats: a pupil who holds Enter on "Jouer" must not start the clock as well.
         // A button that holds the keyboard focus takes the key itself; anywhere else the key
         // reaches the window and presses the default button "Commencer" while that is visible
-        // and enabled, without Shift, Ctrl or Alt.
+        // and enabled, without Shift, Ctrl or Alt. When no control holds the keyboard (the ready
+        // screen after "Niveau précédent", whose answer box and "Vérifier" were disabled before
+        // "Commencer" came), the window itself is the control the key is pressed and released on.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button && watched != form_.get()) return false;
         QObject* control = button ? static_cast<QObject*>(button) : QApplication::focusWidget();
+        if (!control) control = form_.get();
         if (key->isAutoRepeat()) return true;
         if (event->type() == QEvent::KeyPress) {
             enterPressedOn_ = control;

@@ -7,6 +7,15 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QThreadPool>
+#include <cstdlib>
+
+#ifdef CALQUINO_X11_KEYBOARD
+#include <QGuiApplication>
+// The keyboard extension's header names a field `explicit`, a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#endif
 
 namespace calquino {
 
@@ -97,11 +106,29 @@ private:
     mutable QIcon cancelIcon_;
 };
 
+// Asks the X server to send a held key as repeated presses with no release between them, on
+// the connection Qt reads (the setting belongs to the connection). Qt has already started the
+// keyboard extension on it. Nothing happens on other platforms or without the extension.
+void detectableAutoRepeat() {
+#ifdef CALQUINO_X11_KEYBOARD
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present) return;
+    const auto flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    std::free(xcb_xkb_per_client_flags_reply(
+        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
+        nullptr));
+#endif
+}
+
 }  // namespace
 
 void setUpToolkit() {
     QApplication::setStyle(new ToolkitStyle);
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+    detectableAutoRepeat();
 }
 
 }  // namespace calquino

@@ -135,11 +135,41 @@ void PictureBox::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, picture_);
 }
 
+char32_t digitOfKey(quint32 nativeScanCode, KeyCodes codes) {
+    if (nativeScanCode == 0) return 0;
+    for (const DigitKey& key : kDigitKeys)
+        if ((codes == KeyCodes::Windows ? key.windows : key.x11) == nativeScanCode)
+            return static_cast<char32_t>(key.digit);
+    return 0;
+}
+
+char32_t digitOfKey(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    if (event.nativeScanCode() != 0) return digitOfKey(event.nativeScanCode());
+    if (!(event.modifiers() & Qt::KeypadModifier)) return 0;
+    switch (event.key()) {
+    case Qt::Key_Insert: return U'0';
+    case Qt::Key_End: return U'1';
+    case Qt::Key_Down: return U'2';
+    case Qt::Key_PageDown: return U'3';
+    case Qt::Key_Left: return U'4';
+    case Qt::Key_Clear: return U'5';
+    case Qt::Key_Right: return U'6';
+    case Qt::Key_Home: return U'7';
+    case Qt::Key_Up: return U'8';
+    case Qt::Key_PageUp: return U'9';
+    default: return 0;
+    }
+}
+
 AnswerEdit::AnswerEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void AnswerEdit::keyPressEvent(QKeyEvent* event) {
+    const char32_t digit = digitOfKey(*event);
     char32_t key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (digit != 0)
+        key = digit;
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         key = 13;
     else if (event->key() == Qt::Key_Backspace)
         key = 8;
@@ -153,6 +183,16 @@ void AnswerEdit::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         }
+    }
+    if (digit != 0) {
+        // the digit marked on the key, not what the layout types (nor End or Left for the
+        // number pad without Num Lock)
+        const QString text(QChar(static_cast<char16_t>(digit)));
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_0 + static_cast<int>(digit - U'0'), Qt::NoModifier, text,
+                        event->isAutoRepeat());
+        QLineEdit::keyPressEvent(&typed);
+        event->setAccepted(typed.isAccepted());
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }

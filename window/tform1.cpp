@@ -10,7 +10,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QInputDevice>
 #include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -23,6 +27,7 @@
 #include "window/pictures.h"
 #include "window/controls.h"
 #include "window/gauge.h"
+#include "window/keypad.h"
 #include "window/layout.h"
 
 namespace calquino {
@@ -196,6 +201,12 @@ bool isOfKind(QObject* object, const ControlField& field) {
 // Watches every pointer event of the application: Qt's own enter and leave events also come when
 // a box opens or closes, or a control is hidden or shown, over a pointer that did not move.
 // Moves with no button held reach the application's filters even where no widget tracks them.
+// A finger on a touch screen is followed by its touch events, once each where they reach the
+// window; the mouse events Qt makes of it (marked with the touch screen, and the move it sends
+// first to bring the pointer where the finger lands) are left aside. The finger is a pointer only
+// while it touches the screen: lifted, it is a pointer gone, so a cover it lifted closes as when
+// the pointer leaves it, and the next tap lifts it again. A mouse, a pen (even one that Qt turns
+// into mouse events) and a board whose pen the system presents as a mouse are pointers.
 class PointerFollower : public QObject {
 public:
     explicit PointerFollower(TForm1& form) : QObject(&form), form_(form) {
@@ -209,8 +220,21 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_)
-                form_.followPointer(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                const QPointingDevice* device = mouse->pointingDevice();
+                // (while a finger is down, only Qt's own mouse events are the finger's: a mouse
+                // moved meanwhile is followed, and a lift lost under a box blocks nothing)
+                const bool finger = (device && device->type() == QInputDevice::DeviceType::TouchScreen) ||
+                                    (fingerDown_ && mouse->source() == Qt::MouseEventSynthesizedByQt);
+                if (!finger) form_.followPointer(mouse->globalPosition().toPoint());
+            }
+            break;
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            if (watched == form_.windowHandle()) followFinger(*static_cast<QTouchEvent*>(event));
             break;
         default:
             break;
@@ -219,7 +243,21 @@ protected:
     }
 
 private:
+    // The first finger still on the screen is the pointer.
+    void followFinger(const QTouchEvent& touch) {
+        if (touch.type() != QEvent::TouchEnd && touch.type() != QEvent::TouchCancel)
+            for (const QEventPoint& point : touch.points())
+                if (point.state() != QEventPoint::Released) {
+                    fingerDown_ = true;
+                    form_.followPointer(point.globalPosition().toPoint());
+                    return;
+                }
+        fingerDown_ = false;
+        form_.pointerGone();
+    }
+
     TForm1& form_;
+    bool fingerDown_ = false;
 };
 
 QPoint playAreaPosition(QSize inner) {
@@ -344,6 +382,12 @@ void TForm1::buildPlayArea() {
     commence = button(GroupBox1, "commence", QStringLiteral("Commencer"), times(32, true));
     commence->setDefault(true);
 
+    // Under the end and entry panels, like the answer panel beside it; shown by render when the
+    // computer has a touch screen.
+    keypad_ = new Keypad(Edit1, GroupBox1);
+    keypad_->setGeometry(QRect(PlayArea::kInner + kKeypadBox.topLeft(), kKeypadBox.size()));
+    keypad_->hide();
+
     buildEndPanel();
     buildEntryPanel();
 }
@@ -453,6 +497,7 @@ void TForm1::render(const ViewState& v) {
     renderPictures(v);
     renderEnabled(v);
     renderVisibility(v);
+    renderKeypad(v);
     gauge->setDrawing(v.gauge.t, v.gauge.score);
     const QString gaugeText = gaugeDescription(v.gauge.t, v.gauge.score);
     if (gauge->accessibleDescription() != gaugeText) gauge->setAccessibleDescription(gaugeText);
@@ -504,6 +549,14 @@ void TForm1::renderVisibility(const ViewState& v) {
         auto* widget = static_cast<QWidget*>(controls_[i]);
         if (!record->Visible && !widget->isHidden()) widget->hide();
     }
+}
+
+void TForm1::renderKeypad(const ViewState& v) {
+    // The keypad types into the answer box: it takes keys when the box does.
+    const bool shown = hasTouchScreen();
+    if (keypad_->isHidden() == shown) keypad_->setVisible(shown);
+    const bool enabled = v.Edit1.Visible && v.Edit1.Enabled;
+    if (keypad_->isEnabled() != enabled) keypad_->setEnabled(enabled);
 }
 
 void TForm1::renderEnabled(const ViewState& v) {
@@ -614,32 +667,51 @@ void TForm1::readUserEdits(ViewState& v) const {
 
     // The history box is read back only when the pupil changed it since it was last shown. Each
     // block is a logical line however it wraps; the lines the pupil did not touch keep their
-    // bytes, and an edited line is its text as shown, no-break spaces included.
+    // bytes, wherever they moved (Enter at the start of a line moves its text into a block of
+    // its own), and an edited line is its text as shown, no-break spaces included.
     QTextDocument* doc = Memo1->document();
     if (!doc->isModified()) return;
     std::vector<std::string> lines;
     std::vector<ShownBlock> blocks;
     std::vector<bool> used(shownBlocks_.size(), false);
-    const auto untouched = [&](const QTextBlock& first) {
-        const int tag = first.userState();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
+    // Whether the blocks from `first` on show every part of the shown line whose first block is
+    // shownBlocks_[tag], unchanged: the number of blocks, or 0.
+    const auto shows = [&](const QTextBlock& first, std::size_t tag) {
+        if (tag >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
         const int parts = shownBlocks_[tag].parts;
         QTextBlock block = first;
         for (int part = 0; part < parts; ++part, block = block.next()) {
-            const auto k = static_cast<std::size_t>(tag + part);
-            if (!block.isValid() || block.userState() != tag + part || used[k] || block.text() != shownBlocks_[k].text)
-                return 0;
+            const std::size_t k = tag + static_cast<std::size_t>(part);
+            if (!block.isValid() || used[k] || block.text() != shownBlocks_[k].text) return 0;
         }
         return parts;
+    };
+    // The shown line the blocks from `first` on still show: the one the block was shown with,
+    // else the first unused one with the same text after the last line found, else before it.
+    std::size_t after = 0;
+    const auto untouched = [&](const QTextBlock& first, std::size_t& tag) {
+        if (first.userState() >= 0) {
+            tag = static_cast<std::size_t>(first.userState());
+            if (const int parts = shows(first, tag)) return parts;
+        }
+        for (std::size_t pass = 0; pass < 2; ++pass)
+            for (std::size_t k = pass == 0 ? after : 0; k < (pass == 0 ? shownBlocks_.size() : after); ++k)
+                if (shownBlocks_[k].part == 0 && shownBlocks_[k].text == first.text())
+                    if (const int parts = shows(first, k)) {
+                        tag = k;
+                        return parts;
+                    }
+        return 0;
     };
     if (!doc->isEmpty()) {
         for (QTextBlock block = doc->begin(); block.isValid();) {
             const std::size_t line = lines.size();
-            if (const int parts = untouched(block)) {
-                const int tag = block.userState();
+            std::size_t tag = 0;
+            if (const int parts = untouched(block, tag)) {
                 lines.push_back(shownHistory_[shownBlocks_[tag].line]);
+                after = tag + static_cast<std::size_t>(parts);
                 for (int part = 0; part < parts; ++part, block = block.next()) {
-                    used[static_cast<std::size_t>(tag + part)] = true;
+                    used[tag + static_cast<std::size_t>(part)] = true;
                     block.setUserState(static_cast<int>(blocks.size()));
                     blocks.push_back({block.text(), line, part, parts});
                 }
@@ -679,7 +751,14 @@ void TForm1::followPointer(QPoint global) {
     // The control under the pointer is the topmost visible one whose box holds it; a windowed
     // control over a cover (a button, a panel) takes the pointer from it.
     QWidget* under = childAt(mapFromGlobal(global));
-    PictureBox* cover = under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr;
+    pointerOn(under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr);
+}
+
+void TForm1::pointerGone() {
+    pointerOn(nullptr);
+}
+
+void TForm1::pointerOn(PictureBox* cover) {
     if (cover == coverUnderPointer_) return;
     PictureBox* previous = coverUnderPointer_;
     coverUnderPointer_ = cover;

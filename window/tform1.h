@@ -32,6 +32,7 @@ namespace calquino {
 class AnswerEdit;
 class AutoLabel;
 class GaugeView;
+class Keypad;
 class BevelPanel;
 class PictureBox;
 class PlayArea;
@@ -55,7 +56,8 @@ public:
     // Shows the record: visibility and enabled state, texts, colours, Label4's left edge, the
     // chooser's list, the history lines, pictures, gauge, title, geometry and timers. Only what
     // differs from the widgets is changed, so a cursor or a running timer is left alone. A timer
-    // is restarted when its start count changed since the last render.
+    // is restarted when its start count changed since the last render. The keypad beside the
+    // answer panel is shown while Qt lists a touch screen, and takes keys when the answer box does.
     void render(const ViewState& v);
 
     // Copies what the pupil typed into the record: Edit1, Edit2, the chooser's text and the
@@ -97,6 +99,7 @@ private:
     void renderPictures(const ViewState& v);
     void renderTimers(const ViewState& v);
     void renderGeometry(const ViewState& v);
+    void renderKeypad(const ViewState& v);
     // The covers (Image3 and Image4) emit their pointerEntered and pointerLeft when the control
     // under the pointer, found at a pointer event, becomes or stops being one of them. A control
     // hidden or shown under a resting pointer changes nothing until the next pointer event.
@@ -105,6 +108,9 @@ private:
     // Runs at every pointer event that reaches a control of this window, with the pointer's
     // place on the screen.
     void followPointer(QPoint global);
+    // A finger lifted from a touch screen: no control is under the pointer any more.
+    void pointerGone();
+    void pointerOn(PictureBox* cover);
     friend class PointerFollower;
 
     QWidget* backdrop_ = nullptr;
@@ -140,6 +146,7 @@ private:
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
+    Keypad* keypad_ = nullptr;  // the keypad for touch screens, beside the answer panel
 
     std::array<QObject*, kControls.size()> controls_{};  // by the control table's index
     std::array<unsigned, kControls.size()> timerStarts_{};

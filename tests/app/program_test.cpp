@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPointingDevice>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
+#include "window/controls.h"
 #include "window/gauge.h"
 
 using namespace calquino;
@@ -120,18 +122,22 @@ struct Started {
         QTest::keyClick(target, k);
     }
     void typeAnswer(const QString& text) { QTest::keyClicks(child("Edit1"), text); }
-    // Enter held down: a press, the key's auto-repeats, then the release, each sent where the
-    // keyboard focus is at that moment.
-    void holdEnter(int repeats) {
-        auto send = [this](QEvent::Type type, bool autoRepeat) {
+    // Enter (or the number pad's Enter) held down: a press, the key's auto-repeats, then the
+    // release, each sent where the keyboard focus is at that moment. The repeats come as Qt flags
+    // them (a release and a press, both marked), or as an X server with detectable auto-repeat
+    // sends them: presses alone, which Qt does not mark.
+    enum class Repeats { FlaggedPairs, PressesOnly };
+    void holdEnter(int repeats, Repeats style = Repeats::FlaggedPairs, int qtKey = Qt::Key_Return) {
+        auto send = [this, qtKey](QEvent::Type type, bool autoRepeat) {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
-            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+            const auto mods = qtKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QKeyEvent event(type, qtKey, mods, QStringLiteral("\r"), autoRepeat);
             QApplication::sendEvent(target, &event);
         };
         send(QEvent::KeyPress, false);
         for (int i = 0; i < repeats; ++i) {
-            send(QEvent::KeyRelease, true);
-            send(QEvent::KeyPress, true);
+            if (style == Repeats::FlaggedPairs) send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, style == Repeats::FlaggedPairs);
         }
         send(QEvent::KeyRelease, false);
     }
@@ -148,6 +154,25 @@ struct Started {
         click("BitBtn1");
         key(Qt::Key_Return);
     }
+    // A key as the platform gives it, with the code of its place on the keyboard, sent where
+    // the keyboard focus is.
+    void nativeKey(quint32 scanCode, int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, qtKey, mods, scanCode, 0, 0, text);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    // A player at level 3, chosen in the chooser: "Niveau précédent" then has a level to go down.
+    void playerAtLevel3() {
+        QFile file(playerFile("Lou"));
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the player file");
+        file.write("*_*\r\n3\r\nTes r\xc3\xa9sultats :\r\n");
+        file.close();
+        QLineEdit* chooser = child<QComboBox>("ComboBox1")->lineEdit();
+        chooser->clear();
+        QTest::keyClicks(chooser, QStringLiteral("Lou"));
+    }
     void pointerOn(const char* cover) { QTest::mouseMove(child(cover), QPoint(120, 120)); }
     void pointerOnTable() { QTest::mouseMove(child("GroupBox1"), QPoint(420, 420)); }
 };
@@ -163,6 +188,12 @@ private slots:
     void enterStartsPlayOnlyOnTheReadyScreen();
     void holdingEnterPressesOneButtonOnly_data();
     void holdingEnterPressesOneButtonOnly();
+    void enterStartsPlayAfterNiveauPrecedent_data();
+    void enterStartsPlayAfterNiveauPrecedent();
+    void topRowTypesDigitsInTheAnswerBoxOnly_data();
+    void topRowTypesDigitsInTheAnswerBoxOnly();
+    void numberPadWithoutNumLockTypesDigits();
+    void keypadTypesInTheAnswerBox();
     void peeksAnswersAndTheGauge();
     void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
     void aBoxOverARestingPointerCountsNoPeek_data();
@@ -226,12 +257,21 @@ void ProgramTest::enterStartsPlayOnlyOnTheReadyScreen() {
 // auto-repeats press nothing, so "Commencer" waits for a fresh Enter.
 void ProgramTest::holdingEnterPressesOneButtonOnly_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Jouer") << QStringLiteral("BitBtn1");
-    QTest::newRow("Continuer") << QStringLiteral("BitBtn2");
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("key");
+    const int flagged = static_cast<int>(Started::Repeats::FlaggedPairs);
+    const int presses = static_cast<int>(Started::Repeats::PressesOnly);
+    QTest::newRow("Jouer") << QStringLiteral("BitBtn1") << flagged << int(Qt::Key_Return);
+    QTest::newRow("Continuer") << QStringLiteral("BitBtn2") << flagged << int(Qt::Key_Return);
+    QTest::newRow("Jouer, repeats as presses") << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Return);
+    QTest::newRow("Continuer, repeats as presses") << QStringLiteral("BitBtn2") << presses << int(Qt::Key_Return);
+    QTest::newRow("Jouer, number pad Enter") << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Enter);
 }
 
 void ProgramTest::holdingEnterPressesOneButtonOnly() {
     QFETCH(QString, button);
+    QFETCH(int, repeats);
+    QFETCH(int, key);
     Started s;
     s.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&s.form()));
@@ -247,11 +287,181 @@ void ProgramTest::holdingEnterPressesOneButtonOnly() {
     }
     s.child(qPrintable(button))->setFocus(Qt::TabFocusReason);
     QVERIFY(s.child(qPrintable(button))->hasFocus());
-    s.holdEnter(5);
+    s.holdEnter(5, static_cast<Started::Repeats>(repeats), key);
     QVERIFY2(s.child("commence")->isVisible(), "the held Enter pressed the button");
     QVERIFY2(!s.child<QTimer>("Timer2")->isActive(), "the held Enter also pressed Commencer");
     s.key(Qt::Key_Return);
     QVERIFY(s.child<QTimer>("Timer2")->isActive());
+}
+
+// "Niveau précédent" shows the ready screen with the answer box and "Vérifier" disabled before
+// "Commencer" comes, so no control holds the keyboard; Enter in the window must still start the
+// period, from play, from the end screen and after "Changer de joueur".
+void ProgramTest::enterStartsPlayAfterNiveauPrecedent_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("playing") << QStringLiteral("playing");
+    QTest::newRow("end screen") << QStringLiteral("end");
+    QTest::newRow("entry screen after Changer de joueur") << QStringLiteral("entry");
+}
+
+void ProgramTest::enterStartsPlayAfterNiveauPrecedent() {
+    QFETCH(QString, from);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    s.playerAtLevel3();
+    s.click("BitBtn1");
+    s.key(Qt::Key_Return);
+    QVERIFY(s.child<QTimer>("Timer2")->isActive());
+    BoxCloser closer;
+    if (from == QLatin1String("end")) {
+        s.tick("Timer2", 100);
+        QVERIFY(s.child("Fini")->isVisible());
+        s.form().activateWindow();  // back from the box
+        QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    } else if (from == QLatin1String("entry")) {
+        s.menu("MenuItem6");
+        QVERIFY(s.child("Entree")->isVisible());
+    }
+    s.menu("MenuItem5");
+    QCOMPARE(s.jeu().state.niveau, 2);
+    QVERIFY(s.child("commence")->isVisible());
+    QVERIFY(!s.child<QTimer>("Timer2")->isActive());
+    s.key(Qt::Key_Return);
+    QVERIFY2(s.child<QTimer>("Timer2")->isActive(), "Enter on the ready screen did not start the period");
+    QVERIFY(!s.child("commence")->isVisible());
+}
+
+// On a French (or Belgian) keyboard the keys marked 1 to 0 type & é " ' ( - è _ ç à without Shift:
+// in the answer box each types the digit marked on it, with or without Shift, found by its place
+// (its scan code); in the registration box the keys type what the layout gives.
+void ProgramTest::topRowTypesDigitsInTheAnswerBoxOnly_data() {
+    QTest::addColumn<QString>("layout");  // what the ten keys type, 1 to 0
+    QTest::addColumn<bool>("shift");
+    const QString french = QStringLiteral("&é\"'(-è_çà");
+    const QString belgian = QStringLiteral("&é\"'(§è!çà");
+    QTest::newRow("French") << french << false;
+    QTest::newRow("Belgian") << belgian << false;
+    QTest::newRow("French with Shift") << QStringLiteral("1234567890") << true;
+    QTest::newRow("Belgian with Shift") << QStringLiteral("1234567890") << true;
+}
+
+void ProgramTest::topRowTypesDigitsInTheAnswerBoxOnly() {
+    QFETCH(QString, layout);
+    QFETCH(bool, shift);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    // the code of the n-th key of the top row (0 for the key marked 1) on this platform
+    const auto topRow = [](int n) {
+        return static_cast<quint32>(kNativeKeyCodes == KeyCodes::Windows ? 0x02 + n : 10 + n);
+    };
+    const auto press = [&](int n) {
+        const QChar c = layout.at(n);
+        const int qtKey = c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.toUpper().unicode());
+        s.nativeKey(topRow(n), qtKey, shift ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    };
+
+    // the registration box takes the layout's characters: a name may hold "é" or "&"
+    QTest::mouseDClick(s.child("Edit2"), Qt::LeftButton);
+    QVERIFY(s.child("Edit2")->hasFocus());
+    for (int n = 0; n < 10; ++n) press(n);
+    QCOMPARE(s.child<QLineEdit>("Edit2")->text(), layout);
+
+    s.child<QLineEdit>("Edit2")->clear();
+    QTest::keyClicks(s.child("Edit2"), QStringLiteral("Lou"));
+    s.click("Button5");
+    s.click("BitBtn1");
+    s.key(Qt::Key_Return);
+    QVERIFY(s.child("Edit1")->hasFocus());
+    auto* answer = s.child<QLineEdit>("Edit1");
+    for (int n : {0, 1, 2}) press(n);
+    QCOMPARE(answer->text(), QStringLiteral("123"));
+    answer->clear();
+    for (int n : {9, 8, 3, 7}) press(n);  // 0 9 4 8: at most three characters
+    QCOMPARE(answer->text(), QStringLiteral("094"));
+    answer->clear();
+
+    // the sum typed on the top row is judged and scores
+    const int sum = s.jeu().state.somme;
+    for (QChar c : QString::number(sum)) press(c.digitValue() == 0 ? 9 : c.digitValue() - 1);
+    QCOMPARE(answer->text(), QString::number(sum));
+    s.key(Qt::Key_Return);
+    QCOMPARE(s.jeu().state.points, 1);
+}
+
+// A number pad with Num Lock off sends End, Down, Page Down, Left, ...; in the answer box each
+// key types the digit printed on it, as with Num Lock on. The arrows of their own block still
+// move the cursor.
+void ProgramTest::numberPadWithoutNumLockTypesDigits() {
+    Started s;
+    s.playing();
+    auto* answer = s.child<QLineEdit>("Edit1");
+    QVERIFY(answer->hasFocus());
+    struct PadKey { quint32 x11, windows; int qtKey; QChar digit; };
+    const PadKey pad[] = {{90, 0x52, Qt::Key_Insert, u'0'}, {87, 0x4F, Qt::Key_End, u'1'},
+                          {88, 0x50, Qt::Key_Down, u'2'},   {89, 0x51, Qt::Key_PageDown, u'3'},
+                          {83, 0x4B, Qt::Key_Left, u'4'},   {84, 0x4C, Qt::Key_Clear, u'5'},
+                          {85, 0x4D, Qt::Key_Right, u'6'},  {79, 0x47, Qt::Key_Home, u'7'},
+                          {80, 0x48, Qt::Key_Up, u'8'},     {81, 0x49, Qt::Key_PageUp, u'9'}};
+    for (const PadKey& key : pad) {
+        // by its place, and by Qt's mark of a number pad key where the platform gives no code
+        for (quint32 code : {kNativeKeyCodes == KeyCodes::Windows ? key.windows : key.x11, 0u}) {
+            answer->clear();
+            s.nativeKey(code, key.qtKey, Qt::KeypadModifier, QString());
+            QVERIFY2(answer->text() == QString(key.digit),
+                     qPrintable(QStringLiteral("code %1 typed \"%2\"").arg(code).arg(answer->text())));
+        }
+    }
+    // the arrow keys beside the number pad move the cursor
+    answer->setText(QStringLiteral("12"));
+    answer->setCursorPosition(2);
+    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x14B : 113, Qt::Key_Left, Qt::NoModifier, QString());
+    QCOMPARE(answer->cursorPosition(), 1);
+    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x4F : 87, Qt::Key_End, Qt::KeypadModifier, QString());
+    QCOMPARE(answer->text(), QStringLiteral("112"));
+}
+
+// With a touch screen the play screen shows a keypad; each key types into the answer box through
+// the same filter and limit as the keyboard, "Vérifier" judges, and no key takes the keyboard.
+void ProgramTest::keypadTypesInTheAnswerBox() {
+    Started s;
+    QWidget* keypad = s.child("pave");
+    QVERIFY(keypad->isHidden());
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    s.playing();
+    QVERIFY(keypad->isVisible());
+    QVERIFY(keypad->isEnabled());
+    auto* answer = s.child<QLineEdit>("Edit1");
+    QVERIFY(answer->hasFocus());
+    auto tap = [&](const char* key) { QTest::mouseClick(s.child(key), Qt::LeftButton); };
+    // a finger on the key marked 1, the others clicked
+    QWidget* one = s.child("touche1");
+    const QPoint onOne = one->mapTo(&s.form(), one->rect().center());
+    QTest::touchEvent(&s.form(), finger.get()).press(0, onOne, &s.form());
+    QTest::touchEvent(&s.form(), finger.get()).release(0, onOne, &s.form());
+    QCOMPARE(answer->text(), QStringLiteral("1"));
+    for (const char* key : {"touche2", "touche3", "touche4"}) tap(key);
+    QCOMPARE(answer->text(), QStringLiteral("123"));
+    QVERIFY2(answer->hasFocus(), "a key of the keypad took the keyboard");
+    tap("toucheEffacer");
+    tap("toucheEffacer");
+    QCOMPARE(answer->text(), QStringLiteral("1"));
+    tap("toucheEffacer");
+    const QString sum = QString::number(s.jeu().state.somme);
+    for (QChar c : sum) tap(qPrintable(QStringLiteral("touche") + c));
+    QCOMPARE(answer->text(), sum);
+    s.click("BitBtn5");
+    QCOMPARE(s.jeu().state.points, 1);
+
+    // a wrong answer disables the box, and the keypad with it, for the pause
+    s.tick("Timer3", 7);
+    tap(qPrintable(QStringLiteral("touche%1").arg((s.jeu().state.somme + 1) % 10)));
+    s.click("BitBtn5");
+    QVERIFY(!answer->isEnabled());
+    QVERIFY(!keypad->isEnabled());
+    s.tick("Timer3", 7);
+    QVERIFY(keypad->isEnabled());
 }
 
 // Peeks come from pointer moves; a right answer with Enter scores and shows in the gauge; a wrong

@@ -145,6 +145,42 @@ class Display:
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "40", *keys)
 
+    def hold(self, key, seconds):
+        """Holds a key down for that long, as a finger resting on it: the server repeats it."""
+        self.run("xdotool", "keydown", key)
+        time.sleep(seconds)
+        self.run("xdotool", "keyup", key)
+
+    def keycodes(self, *codes, shift=False):
+        """Presses and releases keys by their X keycodes, whatever the layout prints on them,
+        through the XTEST extension (as xdotool does, without its lookup of a key by its
+        symbol); with shift, the left Shift key (keycode 50) is held around them."""
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtst = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        display = x11.XOpenDisplay(self.name.encode())
+        if not display:
+            raise AssertionError("cannot open display %s for XTEST" % self.name)
+        try:
+            def send(code, down):
+                xtst.XTestFakeKeyEvent(display, code, 1 if down else 0, 0)
+                x11.XSync(display, 0)
+                time.sleep(0.04)
+            if shift:
+                send(50, True)
+            for code in codes:
+                send(code, True)
+                send(code, False)
+            if shift:
+                send(50, False)
+        finally:
+            x11.XCloseDisplay(display)
+
     # --- screen ------------------------------------------------------------------------------------
 
     def shot(self, x=0, y=0, width=None, height=None):

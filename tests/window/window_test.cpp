@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointingDevice>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@
 #include "window/pictures.h"
 #include "window/controls.h"
 #include "window/gauge.h"
+#include "window/keypad.h"
 #include "window/layout.h"
 #include "window/tform1.h"
 
@@ -124,6 +126,10 @@ private slots:
     void renderLeavesTheHistoryCursorAlone();
     void readUserEditsCopiesWhatThePupilTyped();
     void historyLinesNotEditedKeepTheirBytes();
+    void enterAtTheStartOfALineKeepsItsBytes();
+    void fingerOnACoverIsAPointerOnlyWhileItTouches();
+    void keypadShowsOnlyWithATouchScreenAndMovesNothing();
+    void digitKeysAreFoundByTheirPlace();
     void titleShowsTheCaptionAsWritten();
     void typingANameReplacesTheChoosersPrompt();
     void timersFollowTheRecord();
@@ -771,6 +777,166 @@ void WindowTest::historyLinesNotEditedKeepTheirBytes() {
     expected[0] += "x";
     s.form.readUserEdits(v);
     QCOMPARE(v.Memo1.Lines, expected);
+}
+
+void WindowTest::enterAtTheStartOfALineKeepsItsBytes() {
+    // Enter at the start of a line moves its text into a block of its own; the line is still
+    // the one the pupil never touched and keeps its bytes: an invalid byte does not become
+    // U+FFFD, and a paragraph separator does not split it in two.
+    ShownForm s;
+    const std::vector<std::string> lines = {
+        "Tes r\xC3\xA9sultats :",
+        "L\xE9" "a \xFF",          // not UTF-8
+        "c\xE2\x80\xA9" "d",       // paragraph separator: two blocks on show
+        "14/12/2025 -> Niveau 1 : 12 points.",
+    };
+    s.view.Memo1.Lines = lines;
+    s.render();
+    auto* memo = s.child<QPlainTextEdit>("Memo1");
+    memo->setFocus();
+    auto enterAtStartOf = [&](const QString& start) {
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(start)) {
+                memo->setTextCursor(QTextCursor(b));
+                QTest::keyClick(memo, Qt::Key_Return);
+                return;
+            }
+        QFAIL("no such line");
+    };
+    enterAtStartOf(QStringLiteral("L"));
+    ViewState v;
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Memo1.Lines, (std::vector<std::string>{lines[0], "", lines[1], lines[2], lines[3]}));
+
+    enterAtStartOf(QStringLiteral("c"));
+    enterAtStartOf(QStringLiteral("14/12"));
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Memo1.Lines, (std::vector<std::string>{lines[0], "", lines[1], "", lines[2], "", lines[3]}));
+}
+
+void WindowTest::fingerOnACoverIsAPointerOnlyWhileItTouches() {
+    // Qt turns a finger into a mouse press, moves and a release. The finger lifted is the
+    // pointer gone: the cover closes, and the next tap on it, in the next problem, lifts it and
+    // counts again. A mouse keeps the cover lifted while it rests on it.
+    PlayedForm s;
+    s.playing();
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    QWidget* area = s.child("GroupBox1");
+    const QPoint cover = inArea(kLeftCoverOuter.x(), kLeftCoverOuter.y());
+    const QPoint table = inArea(kTable.x(), kTable.y());
+    QTest::touchEvent(&s.form, finger.get()).press(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 1);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+    QTest::touchEvent(&s.form, finger.get()).release(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 1);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+
+    // the next problem: the same cover under the same finger counts another peek
+    s.jeu.view.Image3.Picture = "plein";
+    s.form.render(s.jeu.view);
+    QTest::touchEvent(&s.form, finger.get()).press(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 2);
+    QTest::touchEvent(&s.form, finger.get()).release(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+
+    // a finger slid from the table onto the cover and off it
+    QTest::touchEvent(&s.form, finger.get()).press(0, area->mapTo(&s.form, table), &s.form);
+    QCOMPARE(s.jeu.state.regards, 2);
+    QTest::touchEvent(&s.form, finger.get()).move(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 3);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+    QTest::touchEvent(&s.form, finger.get()).move(0, area->mapTo(&s.form, table), &s.form);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+    QTest::touchEvent(&s.form, finger.get()).release(0, area->mapTo(&s.form, table), &s.form);
+    QCOMPARE(s.jeu.state.regards, 3);
+
+    // a mouse resting on the cover keeps it lifted, and the release changes nothing
+    s.pointTo(kTable);
+    s.pointTo(kLeftCoverOuter);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, cover);
+    QCOMPARE(s.jeu.state.regards, 4);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+}
+
+void WindowTest::keypadShowsOnlyWithATouchScreenAndMovesNothing() {
+    // The keypad lies in the free band left of the answer panel, keys of 48 x 48 pixels at
+    // least, and appears only when Qt lists a touch screen. Without one the window is what it
+    // was, pixel for pixel; with one nothing outside the keypad's band changes.
+    ShownForm s;
+    s.view.Entree.Visible = false;
+    s.view.Edit1.Enabled = true;
+    s.view.BitBtn5.Enabled = true;
+    s.view.Image3.Picture = s.view.Image4.Picture = "plein";
+    s.render();
+    auto* keypad = s.child("pave");
+    QVERIFY(keypad);
+    QVERIFY(!keypad->isVisible());
+    const QImage without = s.form.grab().toImage();
+
+    auto finger = std::unique_ptr<QPointingDevice>(QTest::createTouchDevice());
+    s.render();
+    QVERIFY(keypad->isVisible());
+    QVERIFY(keypad->isEnabled());
+    const QRect band(keypad->mapTo(&s.form, QPoint(0, 0)), keypad->size());
+    QVERIFY2(QRect(20, 495, 291, 171).contains(band), qPrintable(QStringLiteral("%1,%2 %3x%4")
+             .arg(band.x()).arg(band.y()).arg(band.width()).arg(band.height())));
+    QVERIFY(!band.intersects(QRect(s.child("Panel1")->mapTo(&s.form, QPoint(0, 0)), s.child("Panel1")->size())));
+    const QList<KeypadKey*> keys = keypad->findChildren<KeypadKey*>();
+    QCOMPARE(keys.size(), 11);
+    for (KeypadKey* key : keys) {
+        QVERIFY(key->width() >= 48 && key->height() >= 48);
+        QCOMPARE(key->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!key->accessibleName().isEmpty());
+    }
+    QCOMPARE(static_cast<Keypad*>(keypad)->key(0)->accessibleName(), QStringLiteral("effacer"));
+    QCOMPARE(keypad->accessibleName(), QStringLiteral("pavé numérique"));
+    const QImage with = s.form.grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                QVERIFY2(band.contains(x, y), qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
+                ++changed;
+            }
+    QVERIFY(changed > 0);
+
+    finger.reset();  // the touch screen is gone
+    s.render();
+    QVERIFY(!keypad->isVisible());
+    QCOMPARE(s.form.grab().toImage(), without);
+
+    // a keypad is disabled with the answer box
+    finger.reset(QTest::createTouchDevice());
+    s.view.Edit1.Enabled = false;
+    s.render();
+    QVERIFY(keypad->isVisible());
+    QVERIFY(!keypad->isEnabled());
+}
+
+void WindowTest::digitKeysAreFoundByTheirPlace() {
+    // The ten keys of the top row and the number pad's digit keys, by the code each platform
+    // gives: X keycodes 10 to 19 and the number pad's 79 to 90, Windows scan codes 0x02 to 0x0B
+    // and 0x47 to 0x52 (the arrows carry the extended bit 0x100 and stay arrows).
+    const char digits[] = "1234567890";
+    for (int n = 0; n < 10; ++n) {
+        QCOMPARE(digitOfKey(10u + n, KeyCodes::X11), char32_t(digits[n]));
+        QCOMPARE(digitOfKey(0x02u + n, KeyCodes::Windows), char32_t(digits[n]));
+    }
+    const std::pair<quint32, char> x11Pad[] = {{79, '7'}, {80, '8'}, {81, '9'}, {83, '4'}, {84, '5'},
+                                                {85, '6'}, {87, '1'}, {88, '2'}, {89, '3'}, {90, '0'}};
+    for (auto [code, digit] : x11Pad) QCOMPARE(digitOfKey(code, KeyCodes::X11), char32_t(digit));
+    const std::pair<quint32, char> windowsPad[] = {{0x47, '7'}, {0x48, '8'}, {0x49, '9'}, {0x4B, '4'},
+                                                   {0x4C, '5'}, {0x4D, '6'}, {0x4F, '1'}, {0x50, '2'},
+                                                   {0x51, '3'}, {0x52, '0'}};
+    for (auto [code, digit] : windowsPad) QCOMPARE(digitOfKey(code, KeyCodes::Windows), char32_t(digit));
+    for (quint32 other : {0u, 9u, 20u, 24u, 82u, 86u, 104u, 113u})  // Escape, =, minus, q, KP -/+, KP Enter, Left
+        QCOMPARE(digitOfKey(other, KeyCodes::X11), char32_t(0));
+    for (quint32 other : {0u, 0x01u, 0x0Cu, 0x147u, 0x148u, 0x14Bu, 0x153u})  // Esc, minus, Home, Up, Left, Delete
+        QCOMPARE(digitOfKey(other, KeyCodes::Windows), char32_t(0));
+    // with Ctrl, Alt or Meta a key is a shortcut, not typing
+    QKeyEvent withCtrl(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ControlModifier, 10, 0, 0, QStringLiteral("&"));
+    QCOMPARE(digitOfKey(withCtrl), char32_t(0));
 }
 
 void WindowTest::titleShowsTheCaptionAsWritten() {
