@@ -20,7 +20,8 @@ WERROR ?= ON
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean
+.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean \
+        format format-check
 
 deps:
 	@sh tools/install-deps
@@ -92,6 +93,14 @@ test-fuzz: deps
 # move the input to fuzz/regressions/<target>/.
 fuzz: deps
 	$(call fuzz_run,$(FUZZ_SECONDS))
+
+# The C++ layout of .clang-format: `make format` applies it, `make format-check` fails on a file
+# it would change.
+format: deps
+	@sh tools/format
+
+format-check: deps
+	@sh tools/format --check
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
