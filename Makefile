@@ -110,7 +110,8 @@ clean:
 # about nine minutes.
 .PHONY: bench bench-bilan
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan bench-floor \
+	    -- --no-print-directory
 	python3 bench/run.py $(BUILD)
 	python3 bench/bilan.py $(BUILD)
 
