@@ -12,18 +12,22 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # seconds of each fuzz target: in `make test`, and in `make fuzz`
 FUZZ_TEST_SECONDS ?= 15
 FUZZ_SECONDS      ?= 60
+# Every warning is an error in the builds of `make test` (normal, sanitizers, fuzz); the package
+# keeps Debian's own flags. `make test WERROR=OFF` lets a newer compiler's warnings through.
+WERROR ?= ON
 
 # Leak checking stays on: Qt's offscreen platform leaves no leak report, so nothing is suppressed.
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean
+.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean \
+        format format-check
 
 deps:
 	@sh tools/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -49,7 +53,8 @@ test-build: build
 # The unit and widget tests (and the reliability tests) built again with the sanitizers; the
 # end-to-end test and the fuzz targets have runs of their own.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_SANITIZE=ON \
+	    -DCALQUINO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench'
 
@@ -75,7 +80,7 @@ test-package: package
 # ctest entries: every committed input, then a bounded run of each target.
 define fuzz_run
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_GUI=OFF \
-	    -DCALQUINO_TESTS=OFF -DCALQUINO_FUZZ=ON -DCALQUINO_FUZZ_SECONDS=$(1) >/dev/null
+	    -DCALQUINO_TESTS=OFF -DCALQUINO_FUZZ=ON -DCALQUINO_FUZZ_SECONDS=$(1) -DCALQUINO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
 endef
@@ -89,6 +94,14 @@ test-fuzz: deps
 fuzz: deps
 	$(call fuzz_run,$(FUZZ_SECONDS))
 
+# The C++ layout of .clang-format: `make format` applies it, `make format-check` fails on a file
+# it would change.
+format: deps
+	@sh tools/format
+
+format-check: deps
+	@sh tools/format --check
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
 
@@ -97,7 +110,8 @@ clean:
 # about nine minutes.
 .PHONY: bench bench-bilan
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan bench-floor \
+	    -- --no-print-directory
 	python3 bench/run.py $(BUILD)
 	python3 bench/bilan.py $(BUILD)
 

@@ -7,7 +7,8 @@ a measurement cannot be made.
 - start-up: from exec to the window mapped on an Xvfb display (the MapNotify event seen on the root
   window), and RSS and PSS (/proc/PID/smaps_rollup), the threads (/proc/PID/task) and the shared
   libraries mapped (/proc/PID/maps) 5 s after the window was mapped, for calquino and for the
-  floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp): one text field
+  floor, a minimal Qt Widgets window of the same size (bench/floor.cpp, the build's bench-floor,
+  which `make bench` builds with the program's flags): one text field
   with the keyboard showing "Qui joue ?" in Times New Roman where the chooser stands, and a 456 ms
   timer that changes nothing;
 - idle cost: CPU time of the process's threads (/proc/PID/task/*/schedstat, in nanoseconds) over
@@ -173,22 +174,6 @@ def peak_rss_kib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     raise RuntimeError("no VmHWM for %d" % pid)
-
-
-# --- building the floor ----------------------------------------------------------------------------
-
-def build_floor(build_dir):
-    out = os.path.join(build_dir, "bench", "floor")
-    source = os.path.join(HERE, "floor.cpp")
-    if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(source):
-        return out
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"], check=True,
-                           stdout=subprocess.PIPE, text=True).stdout.split()
-    # the same optimisation as the program's RelWithDebInfo build
-    subprocess.run(["g++", "-std=c++20", "-O2", "-g", "-DNDEBUG", "-fPIC", source, "-o", out] + flags,
-                   check=True)
-    return out
 
 
 # --- measurements ----------------------------------------------------------------------------------
@@ -549,16 +534,15 @@ def main():
     build = os.path.abspath(args.build)
     calquino = os.path.join(build, "app", "calquino")
     sim = os.path.join(build, "calquino-sim")
-    for binary in (calquino, sim):
+    floor = os.path.join(build, "bench", "bench-floor")
+    for binary in (calquino, sim, floor):
         if not os.access(binary, os.X_OK):
-            sys.exit("no %s: build first (make build)" % binary)
+            sys.exit("no %s: build first (make bench builds every program it runs)" % binary)
 
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix="calquino-bench-")
     watcher = None
     try:
-        note("building the floor program")
-        floor = build_floor(build)
         x = Display(processes)
         watcher = MapWatcher(x.name)
         note("start-up and memory, %d runs each" % args.runs)

@@ -66,8 +66,9 @@ TEST(DateText, TodayIsWrittenWithoutTime) {
     EXPECT_NE(text.find(twoDigitYear), std::string::npos) << text;
     EXPECT_EQ(text.find(':'), std::string::npos) << text;
     const std::string locale = std::setlocale(LC_TIME, nullptr);
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) {
         EXPECT_EQ(text, formatDate("%d/%m/%Y", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    }
 }
 
 }  // namespace

@@ -183,7 +183,9 @@ TEST(BadInputFolders, PlayerFolderThatIsAPlainFileIsReportedAndLeftAlone) {
         EXPECT_EQ(errorOf([&] { f.jeu.enregistrer("Lou", "line"); }), "Invalid filename");
         EXPECT_EQ(fileBytes(f.base.path + "/" + blocked), "someone's notes\r\n");
         EXPECT_EQ(namesIn(f.base.path), Lines{"Eleves"});
-        if (blocked != "Eleves") EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+        if (blocked != "Eleves") {
+            EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+        }
     }
 }
 
@@ -314,7 +316,7 @@ TEST_F(BadInput, NamesAtTheFileSystemsLengthLimit) {
     jeu.Toutdebut();
     std::string e;
     for (int i = 0; i < 127; ++i) e += "\xC3\xA9";  // 254 bytes
-    for (const std::string name : {std::string(255, 'a'), e}) {
+    for (const std::string& name : {std::string(255, 'a'), e}) {
         SCOPED_TRACE(name.size());
         registerPlayer(name);
         EXPECT_EQ(jeu.state.joueur, name);
@@ -324,7 +326,7 @@ TEST_F(BadInput, NamesAtTheFileSystemsLengthLimit) {
         jeu.view.Entree.Visible = true;
     }
     const Lines registered = namesIn(kemu1());
-    for (const std::string name : {std::string(256, 'a'), e + "\xC3\xA9", std::string(300, 'b')}) {
+    for (const std::string& name : {std::string(256, 'a'), e + "\xC3\xA9", std::string(300, 'b')}) {
         SCOPED_TRACE(name.size());
         jeu.view.Edit2.Text = name;
         EXPECT_EQ(errorOf([&] { jeu.Button5Click(); }), "Unknown Run-Time error : 036");

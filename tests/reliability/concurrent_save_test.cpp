@@ -40,8 +40,8 @@ struct Watcher {
     std::string base;
     Lines players;
     std::atomic<bool> stop{false};
-    std::map<std::string, int> reads;  // whole reads of each player's file
-    std::vector<std::string> faults;
+    std::map<std::string, int> reads{};  // whole reads of each player's file
+    std::vector<std::string> faults{};
 
     void run() {
         while (!stop) {

@@ -116,7 +116,9 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     ASSERT_GT(leftovers.size(), 1u);
     const timespec anHourAndAMinuteAgo[2] = {{::time(nullptr) - 3660, 0}, {::time(nullptr) - 3660, 0}};
     for (const std::string& name : leftovers)
-        if (name != "KEMU1") ASSERT_EQ(::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0), 0);
+        if (name != "KEMU1") {
+            ASSERT_EQ(::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0), 0);
+        }
     const std::string before = fileBytes(player);
     EXPECT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
     EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
