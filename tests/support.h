@@ -22,11 +22,11 @@
 
 namespace calquino::testing {
 
-enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide };
+enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide, WhoAmI };
 
 inline const char* callName(Call call) {
     static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename",
-                                        "unlink", "mkdir", "stat", "list", "hide"};
+                                        "unlink", "mkdir", "stat", "list", "hide", "whoAmI"};
     return names[static_cast<int>(call)];
 }
 
@@ -97,6 +97,11 @@ public:
         hidden.push_back(path);
         return real_.hide(path);
     }
+    int whoAmI(std::string& computer, long long& process) override {
+        if (int e = planned(Call::WhoAmI)) return e;
+        return real_.whoAmI(computer, process);
+    }
+    bool processRuns(long long process) override { return real_.processRuns(process); }
 
 private:
     struct Fault {
@@ -177,6 +182,15 @@ struct RecordsFixture {
         for (const auto& [name, bytes] : files) writeBytes(playerPath(name), bytes);
     }
     std::string playerBytes(const std::string& name) const { return fileBytes(playerPath(name)); }
+    // The names beside the player folder, but for the folder of the players' locks, whose locks
+    // come last as "Verrous/<name>": {"KEMU1"} when no lock and no temporary file is left.
+    std::vector<std::string> besidePlayers() const {
+        std::vector<std::string> names;
+        for (const std::string& name : namesIn(eleves()))
+            if (name != "Verrous") names.push_back(name);
+        for (const std::string& lock : namesIn(eleves() + "Verrous")) names.push_back("Verrous/" + lock);
+        return names;
+    }
     // Registers a player as the pupil would: types the name into Edit2 and clicks "Inscrire".
     void registerPlayer(const std::string& name) {
         jeu.view.Edit2.Text = name;
