@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "game/errors.h"
 #include "records/player_io.h"
@@ -32,16 +33,19 @@ void prepareLou(RecordsFixture& f) {
     f.jeu.state.enregistre = 0;
 }
 
-TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
-    // Every call of every kind that a save makes is failed in turn with a full disk, the calls
-    // that take and give up the player's lock included. A lock whose removal failed is the only
-    // thing that may stay, and it must not stop the next save of the same program.
+// Fails every call of every kind that a save makes in turn with a full disk, the calls that take
+// and give up the player's lock included, after prepare; checks that the file is the old or the
+// new one, whole, that a lost save is reported, and that the next period's save goes through.
+// A lock whose removal failed is the only thing that may stay, and it must not stop the next
+// save of the same program.
+void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare, bool lockLeftBefore = false) {
     int failuresTried = 0;
     for (Call kind : kEveryCall) {
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(callName(kind)) + " #" + std::to_string(k));
             RecordsFixture f;
             prepareLou(f);
+            prepare(f);
             f.disk.failAt(kind, f.disk.calls[kind] + k, ENOSPC);
             bool threw = false;
             try {
@@ -62,10 +66,12 @@ TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
             }
             // the state says what the file holds: once saved, never saved twice
             EXPECT_EQ(f.jeu.state.enregistre, bytes == kNew ? 1 : 0);
-            EXPECT_EQ(f.besidePlayers(), kind == Call::Unlink ? (Lines{"KEMU1", "Verrous/Lou"}) : Lines{"KEMU1"});
+            const Lines beside = f.besidePlayers();
+            // a lock left before stays when the save failed before it could take it over
+            const bool lockMayStay = kind == Call::Unlink || (lockLeftBefore && threw);
+            if (!lockMayStay || beside != Lines{"KEMU1", "Verrous/Lou"}) EXPECT_EQ(beside, Lines{"KEMU1"});
             EXPECT_EQ(namesIn(f.kemu1()), Lines{"Lou"});
 
-            // the next period's save goes through and leaves nothing behind
             f.jeu.state.points = 4;
             f.jeu.state.enregistre = 0;
             f.jeu.enregistrer("Lou", kSecond);
@@ -74,6 +80,22 @@ TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
         }
     }
     EXPECT_GE(failuresTried, 8);
+}
+
+TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
+    failEveryCallInTurn([](RecordsFixture&) {});
+}
+
+TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
+    // The lock that a program of this computer left when it was killed in the middle of a save:
+    // reading it, judging it and removing it can fail too.
+    failEveryCallInTurn([](RecordsFixture& f) {
+        std::string computer;
+        long long process = 0;
+        ASSERT_EQ(systemDisk().whoAmI(computer, process), 0);
+        std::filesystem::create_directories(f.eleves() + "Verrous");
+        writeBytes(f.eleves() + "Verrous/Lou", computer + "\n" + std::to_string(process) + "\n2026-01-05T09:14:03\n");
+    }, true);
 }
 
 TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
