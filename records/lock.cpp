@@ -82,6 +82,7 @@ int PlayerLock::take() {
     // The waits of two programs after the same lock must not keep falling together.
     static std::minstd_rand random(static_cast<unsigned>(std::random_device{}()));
     bool folderMade = false;
+    int refusals = 0;
     for (;;) {
         int fd = -1;
         int err = disk_.open(path_, OpenMode::CreateNew, fd);
@@ -99,7 +100,17 @@ int PlayerLock::take() {
             if (err != 0) disk_.unlink(path_);
             return err;
         }
-        if (err != EEXIST) return err;
+        if (err != EEXIST) {
+            // Some network file systems report a name taken at the same moment by another
+            // computer as a refusal (SFTP servers answer a generic failure, read as EPERM): a lock
+            // that is there is a lock taken, and one given up since the refusal is tried again a
+            // few times before the refusal counts.
+            FileInfo there;
+            if (disk_.stat(path_, there) != 0 || there.folder) {
+                if (++refusals < 5 && Clock::now() < deadline) continue;
+                return err;
+            }
+        }
 
         // Taken: by a program at work now, or left by one that stopped.
         int readErr = 0;

@@ -110,7 +110,7 @@ struct TwoSavers {
     Watcher watcher;
 
     TwoSavers(const SharedTestFolder& shared, const std::string& firstName, const std::string& secondName)
-        : watcher{shared.first, Lines{firstName, secondName}} {
+        : watcher{shared.third, Lines{firstName, secondName}} {
         const std::string go = shared.first + "/go";
         std::thread watching([&] { watcher.run(); });
         {

@@ -2,9 +2,10 @@
 // Where the reliability tests work, and the headless driver as a second computer.
 //
 // A test's working folder is a fresh folder under the system's temporary folder. When the
-// environment variable CALQUINO_TEST_MOUNTS names two folders separated by ':' (two mounts of one
-// network share, tests/reliability/network_share.py makes them), the working folder is made on
-// the share instead, and each "computer" of a test reaches it through its own mount.
+// environment variable CALQUINO_TEST_MOUNTS names three folders separated by ':' (three mounts of
+// one network share, tests/reliability/network_share.py makes them), the working folder is made
+// on the share instead, and each "computer" of a test reaches it through its own mount: the first
+// two save, the third only reads.
 
 #include <signal.h>
 
@@ -19,24 +20,33 @@
 
 namespace calquino::reliability {
 
-// The two mounts of the share, or two empty strings for the system's temporary folder.
-inline std::pair<std::string, std::string> testMounts() {
-    const char* mounts = std::getenv("CALQUINO_TEST_MOUNTS");
-    if (mounts == nullptr) return {};
-    const std::string text = mounts;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string::npos) return {text, text};
-    return {text.substr(0, colon), text.substr(colon + 1)};
+// The mounts of the share, or none for the system's temporary folder.
+inline std::vector<std::string> testMounts() {
+    std::vector<std::string> mounts;
+    const char* text = std::getenv("CALQUINO_TEST_MOUNTS");
+    if (text == nullptr || *text == '\0') return mounts;
+    std::string rest = text;
+    for (std::size_t colon; (colon = rest.find(':')) != std::string::npos; rest.erase(0, colon + 1))
+        mounts.push_back(rest.substr(0, colon));
+    mounts.push_back(rest);
+    while (mounts.size() < 3) mounts.push_back(mounts.back());
+    return mounts;
 }
 
-// A fresh working folder, seen by two computers: `first` through the first mount, `second`
-// through the second one (the same folder when there is no share).
+// A fresh working folder, seen by three computers: `first`, `second` and `third` are the same
+// folder through each mount (the same path when there is no share).
 struct SharedTestFolder {
-    testing::TempFolder folder{testMounts().first};
+    testing::TempFolder folder{testMounts().empty() ? std::string() : testMounts()[0]};
     std::string first = folder.path;
-    std::string second = testMounts().second.empty()
-                             ? folder.path
-                             : testMounts().second + "/" + std::filesystem::path(folder.path).filename().string();
+    std::string second = through(1);
+    std::string third = through(2);
+
+private:
+    std::string through(std::size_t mount) const {
+        const std::vector<std::string> mounts = testMounts();
+        if (mounts.empty()) return folder.path;
+        return mounts[mount] + "/" + std::filesystem::path(folder.path).filename().string();
+    }
 };
 
 // The headless driver calquino-sim running in a working folder, driven line by line.

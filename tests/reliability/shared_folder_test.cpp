@@ -149,7 +149,7 @@ TEST(SharedFolder, TwoComputersSavingOnePupilTwoHundredTimesEachLoseNoLine) {
     Sim a(shared.first, 5), b(shared.second, 6);
     bothChooseLou(a, b);
 
-    Watcher watcher{player};
+    Watcher watcher{shared.third + "/Eleves/KEMU1/Lou"};
     std::thread watching([&] { watcher.run(); });
     std::map<int, int> expected;  // points -> results saved with them
     int answersOfA = 0, answersOfB = 0;
