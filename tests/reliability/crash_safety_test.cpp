@@ -36,10 +36,12 @@ constexpr int kKills = 200;
 // written, after the rename, before or between saves) to show that the moments are spread. In the
 // normal build about a third of the kills land while the temporary file is written; under the
 // sanitizers, whose string work between saves is slower, only a tenth.
+// On a network share a save spends most of its time in round trips around the temporary file
+// (the lock, the read of the old file, the reload), so that there too one kill in 40 stays.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kLeastInEachMoment = kKills / 40;
+constexpr int kLeastInEachMomentHere = kKills / 40;
 #else
-constexpr int kLeastInEachMoment = kKills / 8;
+constexpr int kLeastInEachMomentHere = kKills / 8;
 #endif
 
 // The temporary files that saves stopped half-way left beside the player folder.
@@ -81,6 +83,7 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     std::uniform_real_distribution<double> delayInSaves(0.0, 3.0);
 
     long fileRound = 5;  // the round of the file on disk before each run
+    const int kLeastInEachMoment = testMounts().empty() ? kLeastInEachMomentHere : kKills / 40;
     int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0, lockLeft = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
