@@ -20,7 +20,8 @@
 //   more than a fraction of a second, so that is only ever a lock whose program is gone. (The
 //   computers' clocks must agree to within those seconds, as they do on a school network.)
 // Before it removes a lock it takes over, the program reads it again: a lock that changed
-// meanwhile (taken over and taken again by another program) is left alone.
+// meanwhile (taken over and taken again by another program) is left alone. A process holds at
+// most one lock at a time, and none between two operations.
 
 #include <string>
 #include <string_view>
