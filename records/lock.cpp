@@ -103,11 +103,11 @@ int PlayerLock::take() {
         if (err != EEXIST) {
             // Some network file systems report a name taken at the same moment by another
             // computer as a refusal (SFTP servers answer a generic failure, read as EPERM): a lock
-            // that is there is a lock taken, and one given up since the refusal is tried again a
+            // that is there is a lock taken, and after EPERM one given up since is tried again a
             // few times before the refusal counts.
             FileInfo there;
             if (disk_.stat(path_, there) != 0 || there.folder) {
-                if (++refusals < 5 && Clock::now() < deadline) continue;
+                if (err == EPERM && ++refusals < 5 && Clock::now() < deadline) continue;
                 return err;
             }
         }

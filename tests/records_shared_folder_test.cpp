@@ -71,7 +71,7 @@ void makeOld(const std::string& path, int seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), then, 0), 0);
 }
 
-struct SharedFolder : ::testing::Test {
+struct SharedPlayerFolder : ::testing::Test {
     TempFolder base;
     Computer a{base.path};
     Computer b{base.path};
@@ -80,7 +80,7 @@ struct SharedFolder : ::testing::Test {
     std::string lockOf(const std::string& name) const { return base.path + "/Eleves/Verrous/" + name; }
     std::string lou() const { return fileBytes(kemu1() + "Lou"); }
 
-    SharedFolder() {
+    SharedPlayerFolder() {
         a.jeu.view.Edit2.Text = "Lou";
         a.jeu.Button5Click();
     }
@@ -91,7 +91,7 @@ struct SharedFolder : ::testing::Test {
     }
 };
 
-TEST_F(SharedFolder, TwoComputersPlayingOnePupilAtOnceBothKeepTheirResult) {
+TEST_F(SharedPlayerFolder, TwoComputersPlayingOnePupilAtOnceBothKeepTheirResult) {
     // A and B both show Lou; B's period ends first with 2 points, then A's with 1: A's history
     // box never saw B's line, yet the file keeps it.
     b.choose("Lou");
@@ -102,7 +102,7 @@ TEST_F(SharedFolder, TwoComputersPlayingOnePupilAtOnceBothKeepTheirResult) {
     EXPECT_EQ(a.jeu.state.enregistre, 1);
 }
 
-TEST_F(SharedFolder, PupilChosenInTheMorningAndPlayedElsewhereSinceKeepsEveryResult) {
+TEST_F(SharedPlayerFolder, PupilChosenInTheMorningAndPlayedElsewhereSinceKeepsEveryResult) {
     // A shows Lou since the morning; Lou plays twice on B; back on A, "Jouer" and a period.
     b.choose("Lou");
     b.periodEnds(3);
@@ -117,7 +117,7 @@ TEST_F(SharedFolder, PupilChosenInTheMorningAndPlayedElsewhereSinceKeepsEveryRes
     EXPECT_EQ(lou(), kRegistered + line(3) + "\r\n" + line(4) + "\r\n" + line(5) + "\r\n" + line(6) + "\r\n");
 }
 
-TEST_F(SharedFolder, LinesTypedIntoTheHistoryBoxGoAfterTheFilesLines) {
+TEST_F(SharedPlayerFolder, LinesTypedIntoTheHistoryBoxGoAfterTheFilesLines) {
     // A's pupil typed a line and deleted the title in A's box while B saved: every line of the
     // file stays (the title too), the typed line follows them, and A's result comes last.
     a.jeu.view.Memo1.Lines = {"Bravo Lou !"};
@@ -132,7 +132,7 @@ TEST_F(SharedFolder, LinesTypedIntoTheHistoryBoxGoAfterTheFilesLines) {
     EXPECT_EQ(lou(), kRegistered + line(1) + "\r\n" + line(7) + "\r\n");
 }
 
-TEST_F(SharedFolder, ResultSavedByAnotherComputerMeanwhileIsKeptWhenTheLevelRises) {
+TEST_F(SharedPlayerFolder, ResultSavedByAnotherComputerMeanwhileIsKeptWhenTheLevelRises) {
     // The level line is this computer's: the level just reached; the other lines are all kept.
     b.choose("Lou");
     b.periodEnds(2);
@@ -143,7 +143,7 @@ TEST_F(SharedFolder, ResultSavedByAnotherComputerMeanwhileIsKeptWhenTheLevelRise
     EXPECT_EQ(lou(), "*_*\r\n2\r\n" + kTitle + "\r\n" + line(2) + "\r\n" + "14/12/2025 -> Niveau 1 : 12 points.\r\n");
 }
 
-TEST_F(SharedFolder, LockHeldByAnotherComputerStopsTheSaveAfterAboutTwoSecondsAndALaterSaveWorks) {
+TEST_F(SharedPlayerFolder, LockHeldByAnotherComputerStopsTheSaveAfterAboutTwoSecondsAndALaterSaveWorks) {
     // Another computer holds Lou's lock and does not give it up: the save waits at most about
     // two seconds, then fails like any failed save ("Access denied"): nothing written, the
     // result not counted as saved, so "Quitter" tries again.
@@ -170,7 +170,7 @@ TEST_F(SharedFolder, LockHeldByAnotherComputerStopsTheSaveAfterAboutTwoSecondsAn
     EXPECT_EQ(lou(), kRegistered + line(3) + "\r\n");
 }
 
-TEST_F(SharedFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
+TEST_F(SharedPlayerFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
     // A program killed, or a computer that crashed, while saving leaves its lock: the next save
     // takes it over without waiting when the lock names this computer and a process that has
     // ended (or this very process), and from any computer once it is old enough.
@@ -200,7 +200,7 @@ TEST_F(SharedFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
     }
 }
 
-TEST_F(SharedFolder, LockOfAProgramAtWorkOnThisComputerIsWaitedFor) {
+TEST_F(SharedPlayerFolder, LockOfAProgramAtWorkOnThisComputerIsWaitedFor) {
     // A lock of a process that runs (here the first process of the system) is not taken over
     // however its time reads, until it is old enough.
     holdLock(thisComputer() + "\n1\n2026-01-05T09:14:03\n");
@@ -211,7 +211,7 @@ TEST_F(SharedFolder, LockOfAProgramAtWorkOnThisComputerIsWaitedFor) {
     EXPECT_EQ(lou(), kRegistered);
 }
 
-TEST_F(SharedFolder, LocksAndTemporaryFilesStayOutOfTheChooser) {
+TEST_F(SharedPlayerFolder, LocksAndTemporaryFilesStayOutOfTheChooser) {
     // No pupil can be named like a lock or a temporary file: both lie beside the player folder.
     b.choose("Lou");
     b.periodEnds(2);
@@ -221,7 +221,7 @@ TEST_F(SharedFolder, LocksAndTemporaryFilesStayOutOfTheChooser) {
     EXPECT_EQ(namesIn(base.path + "/Eleves/Verrous"), Lines{});
 }
 
-TEST_F(SharedFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) {
+TEST_F(SharedPlayerFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) {
     // Appends from two computers must never mix: while another computer holds the lock past the
     // wait, the answer's line is not written (the game goes on, with one warning); once the lock
     // is free, lines go in whole.
