@@ -111,6 +111,12 @@ public:
         return 0;
     }
     int hide(const std::string&) override { return 0; }
+    int whoAmI(std::string& computer, long long& process) override {
+        computer = "memoire";
+        process = 1;
+        return 0;
+    }
+    bool processRuns(long long) override { return true; }
 
     // Folder names are kept without their final separator.
     static std::string trimmed(std::string path) {

@@ -41,8 +41,11 @@ struct GameState {
     std::string ligne;    // last line read from a player file
 
     // The player whose file filled the history box at the last load, when that load succeeded;
-    // empty otherwise. Only then may the history box replace that player's file.
+    // empty otherwise; and the bytes of the file that load read. The history box may replace that
+    // player's file only while the file still holds those bytes: another program (on this
+    // computer or another one sharing the folder) may have saved since.
     std::string historyLoadedFrom;
+    std::string historyLoadedBytes;
 
     // window geometry remembered at start-up for the "Normal" display mode
     std::int32_t haut0 = 0, gauche0 = 0, largeur0 = 0, hauteur0 = 0;

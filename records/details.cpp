@@ -6,15 +6,12 @@
 #include <limits>
 
 #include "records/disk.h"
+#include "records/lock.h"
 #include "records/player_io.h"
 
 namespace calquino {
 
 namespace {
-
-bool isSeparator(char c) {
-    return c == '/';
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -122,19 +119,7 @@ std::vector<DetailLine> readDetailLines(std::string_view bytes) {
 }
 
 std::string detailFolder(const std::string& playerFolder) {
-    std::size_t end = playerFolder.size();
-    while (end > 0 && isSeparator(playerFolder[end - 1])) --end;
-    std::size_t start = end;
-    while (start > 0 && !isSeparator(playerFolder[start - 1])) --start;
-    const std::string_view last = std::string_view(playerFolder).substr(start, end - start);
-    const char separator = end < playerFolder.size() ? playerFolder[end] : '/';
-    // A folder named by "." or ".." has no parent in the text: go up from it instead.
-    if (last.empty() || last == "." || last == "..") {
-        std::string folder = playerFolder.empty() ? std::string(".") : playerFolder;
-        if (!isSeparator(folder.back())) folder += separator;
-        return folder + ".." + separator + std::string(kDetailFolderName) + separator;
-    }
-    return playerFolder.substr(0, start) + std::string(kDetailFolderName) + separator;
+    return siblingFolder(playerFolder, std::string(kDetailFolderName));
 }
 
 std::string detailPath(const std::string& playerFolder, const std::string& name) {
@@ -161,6 +146,11 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
     const std::string folder = detailFolder(playerFolder);
     const std::string path = folder + name + std::string(kDetailExtension);
     std::string bytes = formatDetailLine(line);
+    // An append is not one step on every network file system: two computers appending at once
+    // could mix or overwrite their lines. The player's lock makes the look at the last byte and
+    // the append one step for every program sharing the folder.
+    const PlayerLock lock(disk, playerFolder, name);
+    if (lock.error() != 0) return lock.error();
     FileInfo info;
     const bool created = disk.stat(path, info) != 0;
     if (created) {

@@ -11,8 +11,8 @@
 // peeks at the moment of judging, and the time from the problem being shown to the answer being
 // judged in seconds with one decimal after a point (4.7).
 //
-// Lines are appended one whole line per write, so a program stopped in the middle of a write
-// leaves at most a torn last line. The reader skips a last line that has no LF, every header line
+// Lines are appended one whole line per write, under the player's lock, so a program stopped in
+// the middle of a write leaves at most a torn last line. The reader skips a last line that has no LF, every header line
 // and every line that is not a whole answer line; it never fails.
 
 #include <cstdint>
@@ -62,8 +62,10 @@ std::string detailFolder(const std::string& playerFolder);
 std::string detailPath(const std::string& playerFolder, const std::string& name);
 
 // Appends the line to the detail file of the player name (a plain file name) of the player folder:
-// the detail folder is created when missing, and a new file starts with the header line. Returns
-// 0, or the errno of the call that failed; nothing is thrown.
+// the detail folder is created when missing, and a new file starts with the header line. The
+// player's lock (records/lock.h) is held around the append, so that programs sharing the folder
+// over the network never mix their lines. Returns 0, or the errno of the call that failed (EBUSY
+// when another program held the lock for the whole wait); nothing is thrown.
 int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line);
 
 // A local date and time as the detail file writes it: yyyy-mm-ddThh:mm:ss.

@@ -6,6 +6,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +153,18 @@ public:
         return err;
     }
     int hide(const std::string&) override { return 0; }
+    int whoAmI(std::string& computer, long long& process) override {
+        char name[HOST_NAME_MAX + 1] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) return errno;
+        if (name[0] == '\0') return EINVAL;
+        computer = name;
+        process = static_cast<long long>(::getpid());
+        return 0;
+    }
+    bool processRuns(long long process) override {
+        if (process <= 0 || process != static_cast<pid_t>(process)) return false;
+        return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+    }
 };
 
 }  // namespace

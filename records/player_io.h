@@ -22,6 +22,11 @@ bool isExistingFile(Disk& disk, const std::string& path);
 // Empty when path has no separator.
 std::string parentFolder(const std::string& path);
 
+// The folder named name beside a player folder (which ends with a separator), with its final
+// separator: "Eleves/Details/" for "Eleves/KEMU1/" and the name "Details". A player folder named
+// by "." or ".." (or empty) has no parent in its text: the result goes up from it instead.
+std::string siblingFolder(const std::string& playerFolder, const std::string& name);
+
 // Creates folder and its missing parents. Returns 0 when folder was created by this call, EEXIST
 // when the name was already taken, or the errno of the failure.
 int makeFolders(Disk& disk, const std::string& folder);
@@ -38,6 +43,8 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder);
 
 // Makes folder + name hold exactly bytes, without ever leaving it half written: the bytes go to a
 // new temporary file in the parent of folder (same file system, and never listed as a player),
+// named after this computer, this process and a random number, so that no other program, on this
+// computer or another one sharing the folder, takes the same name,
 // which is flushed and then renamed over folder + name; the folder is flushed after the rename.
 // On any failure before the rename the old file stays as it was, no temporary file is left, and
 // IoError is raised. Once the rename is made the file is replaced and nothing is raised: a folder

@@ -94,7 +94,7 @@ TEST_F(Players, RegisteringLouWritesHerFileAndLoadsHer) {
     EXPECT_EQ(jeu.view.Form1.Caption, captionFor("Lou", 1));
     EXPECT_EQ(jeu.view.Edit2.Text, "Lou");
     // nothing but the player file is left behind
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST_F(Players, NewFilesGetTheUsualPermissions) {
@@ -158,7 +158,7 @@ TEST_F(Players, NameTooLongReportsTheFileSystemsError) {
         EXPECT_STREQ(e.what(), "Unknown Run-Time error : 036");
     }
     EXPECT_EQ(namesIn(kemu1()), Lines{});
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
     EXPECT_EQ(jeu.view.ComboBox1.Text, "Qui joue ?");  // the chooser was not rebuilt nor loaded
 }
 
@@ -194,7 +194,7 @@ TEST_F(Players, RegisteringOverAFolderIsAccessDenied) {
         EXPECT_STREQ(e.what(), "Access denied");
     }
     EXPECT_TRUE(fs::is_directory(kemu1() + "Lou"));
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST_F(Players, DoubleClickEmptiesTheRegistrationBoxAndFocusesIt) {
@@ -381,7 +381,7 @@ TEST_F(Players, SavingLouAfterALevelUpRewritesHerFile) {
     jeu.enregistrer(jeu.state.joueur, second);
     EXPECT_EQ(fileBytes(playerPath("Lou")),
               "*_*\r\n2\r\n" + kTitle + "\r\n" + kLouSaved + "\r\n" + second + "\r\n");
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST_F(Players, SaveIsGuardedAndMadeAtMostOnce) {

@@ -22,11 +22,11 @@
 
 namespace calquino::testing {
 
-enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide };
+enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide, WhoAmI };
 
 inline const char* callName(Call call) {
     static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename",
-                                        "unlink", "mkdir", "stat", "list", "hide"};
+                                        "unlink", "mkdir", "stat", "list", "hide", "whoAmI"};
     return names[static_cast<int>(call)];
 }
 
@@ -97,6 +97,11 @@ public:
         hidden.push_back(path);
         return real_.hide(path);
     }
+    int whoAmI(std::string& computer, long long& process) override {
+        if (int e = planned(Call::WhoAmI)) return e;
+        return real_.whoAmI(computer, process);
+    }
+    bool processRuns(long long process) override { return real_.processRuns(process); }
 
 private:
     struct Fault {
@@ -118,11 +123,13 @@ private:
     std::vector<Fault> faults_;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under the system's temporary folder (or under the folder given), removed with
+// everything in it at the end.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "calquino-test-XXXXXX").string();
+    explicit TempFolder(const std::string& under = "") {
+        const std::filesystem::path parent = under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+        std::string pattern = (parent / "calquino-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
@@ -155,6 +162,17 @@ inline std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// The names in the folder Eleves that holds the player folder, but for the folder of the
+// players' locks, whose locks come last as "Verrous/<name>": {"KEMU1"} when no lock and no
+// temporary file is left.
+inline std::vector<std::string> besidePlayers(const std::string& eleves) {
+    std::vector<std::string> names;
+    for (const std::string& name : namesIn(eleves))
+        if (name != "Verrous") names.push_back(name);
+    for (const std::string& lock : namesIn(eleves + "/Verrous")) names.push_back("Verrous/" + lock);
+    return names;
+}
+
 inline std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
@@ -177,6 +195,7 @@ struct RecordsFixture {
         for (const auto& [name, bytes] : files) writeBytes(playerPath(name), bytes);
     }
     std::string playerBytes(const std::string& name) const { return fileBytes(playerPath(name)); }
+    std::vector<std::string> besidePlayers() const { return testing::besidePlayers(eleves()); }
     // Registers a player as the pupil would: types the name into Edit2 and clicks "Inscrire".
     void registerPlayer(const std::string& name) {
         jeu.view.Edit2.Text = name;

@@ -133,7 +133,7 @@ TEST(BadInputFiles, PlayerFileThatCannotBeReadIsReportedAndNeverOverwritten) {
         EXPECT_EQ(errorOf([&] { jeu.MenuItem4Click(); }), row.message);
         EXPECT_FALSE(jeu.stopRequested);
         EXPECT_EQ(fileBytes(kemu1 + "Bad"), bad);
-        EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
+        EXPECT_EQ(testing::besidePlayers(base.path + "/Eleves"), Lines{"KEMU1"});
         EXPECT_EQ(fileBytes(kemu1 + "Lou"), kLou);
     }
 }
@@ -222,7 +222,7 @@ void expectReadOnlyFolderRefusesWrites(Disk& disk, const std::string& base) {
               "Access denied");
     EXPECT_EQ(jeu.state.enregistre, 0);
     EXPECT_EQ(fileBytes(base + "/Eleves/KEMU1/Lou"), kLou);
-    EXPECT_EQ(namesIn(base + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(testing::besidePlayers(base + "/Eleves"), Lines{"KEMU1"});
     EXPECT_EQ(namesIn(base + "/Eleves/KEMU1"), Lines{"Lou"});
 }
 
@@ -299,7 +299,7 @@ TEST(BadInputFolders, FullDiskSaysDiskFullAndKeepsEverySavedHistory) {
     jeu.view.Edit2.Text = "Max";
     EXPECT_EQ(errorOf([&] { jeu.Button5Click(); }), "Disk Full");
     EXPECT_EQ(namesIn(base + "/Eleves/KEMU1"), Lines{"Lou"});
-    EXPECT_EQ(namesIn(base + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(testing::besidePlayers(base + "/Eleves"), Lines{"KEMU1"});
 
     fs::remove(base + "/filler");
     jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points.");
@@ -337,7 +337,7 @@ TEST_F(BadInput, NamesAtTheFileSystemsLengthLimit) {
         jeu.state.enregistre = 0;
         EXPECT_EQ(errorOf([&] { jeu.enregistrer(name, "line"); }), "Unknown Run-Time error : 036");
         EXPECT_EQ(namesIn(kemu1()), registered);
-        EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+        EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
     }
 }
 

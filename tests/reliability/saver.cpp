@@ -50,6 +50,8 @@ public:
     int stat(const std::string& p, FileInfo& i) override { return real_.stat(p, i); }
     int list(const std::string& f, std::vector<FolderEntry>& e) override { return real_.list(f, e); }
     int hide(const std::string& p) override { return real_.hide(p); }
+    int whoAmI(std::string& c, long long& p) override { return real_.whoAmI(c, p); }
+    bool processRuns(long long p) override { return real_.processRuns(p); }
 
 private:
     Disk& real_ = systemDisk();
