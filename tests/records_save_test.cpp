@@ -69,7 +69,9 @@ void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare, bo
             const Lines beside = f.besidePlayers();
             // a lock left before stays when the save failed before it could take it over
             const bool lockMayStay = kind == Call::Unlink || (lockLeftBefore && threw);
-            if (!lockMayStay || beside != Lines{"KEMU1", "Verrous/Lou"}) EXPECT_EQ(beside, Lines{"KEMU1"});
+            if (!lockMayStay || beside != Lines{"KEMU1", "Verrous/Lou"}) {
+                EXPECT_EQ(beside, Lines{"KEMU1"});
+            }
             EXPECT_EQ(namesIn(f.kemu1()), Lines{"Lou"});
 
             f.jeu.state.points = 4;

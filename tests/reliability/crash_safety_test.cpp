@@ -134,8 +134,9 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     ASSERT_GT(temporaries(base.path), 0u);
     const timespec anHourAndAMinuteAgo[2] = {{::time(nullptr) - 3660, 0}, {::time(nullptr) - 3660, 0}};
     for (const std::string& name : namesIn(base.path + "/Eleves"))
-        if (name.rfind(".calquino-", 0) == 0)
+        if (name.rfind(".calquino-", 0) == 0) {
             ASSERT_EQ(::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0), 0);
+        }
     const std::string before = fileBytes(player);
     EXPECT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
     EXPECT_EQ(temporaries(base.path), 0u);

@@ -116,7 +116,7 @@ struct Watcher {
     std::string path;
     std::atomic<bool> stop{false};
     int reads = 0;
-    std::vector<std::string> faults;
+    std::vector<std::string> faults{};
 
     void run() {
         std::size_t seen = 0;
