@@ -197,10 +197,10 @@ public:
     explicit PlayerChooser(QWidget* parent = nullptr);
 
     // Replaces the entries when they differ from the ones on show (a full list is not rebuilt at
-    // every event). Emits no signal.
+    // every event). The chooser emits no signal meanwhile.
     void setItems(const std::vector<std::string>& items);
-    // Shows that text, unless the field already shows it (its cursor is then left alone). Emits
-    // no signal.
+    // Shows that text, unless the field already shows it (its cursor is then left alone). The
+    // chooser emits no signal meanwhile, and its field's textEdited is for the pupil's typing only.
     void setText(const std::string& text);
     // The text: the bytes last given or chosen from the list while the field still shows them,
     // else what the field shows, as UTF-8 (from then on, those are the bytes handed back).
@@ -235,7 +235,8 @@ public:
 
     // Shows the lines, one block each (or more for a line holding a paragraph separator), with no
     // undo history and the cursor at the start; unless they are the lines last given or read, in
-    // which case nothing changes (the pupil's cursor stays where it is). Emits no signal.
+    // which case nothing changes (the pupil's cursor stays where it is). The box emits no signal
+    // meanwhile.
     void setLines(const std::vector<std::string>& lines);
     // Whether the pupil changed the box since its lines were last given or read.
     bool edited() const { return document()->isModified(); }
