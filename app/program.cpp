@@ -16,7 +16,7 @@
 #include "game/errors.h"
 #include "game/events.h"
 #include "records/disk.h"
-#include "window/controls.h"
+#include "window/widgets.h"
 
 namespace calquino {
 

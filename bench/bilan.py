@@ -31,23 +31,24 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+from calquino_testkit import fixtures  # noqa: E402
+
 
 def write_class(folder, pupils, lines, seed=1):
     rng = random.Random(seed)
     os.makedirs(folder)
     start = datetime.date(2022, 9, 1)
     for p in range(pupils):
-        level, day, out = 1, start, ["*_*", "", "Tes résultats :"]
+        level, day, history = 1, start, [fixtures.HISTORY_TITLE]
         for i in range(lines):
             points = max(0, min(20, int(rng.gauss(6 + level, 3))))
-            out.append("%s -> Niveau %d : %d points." % (day.strftime("%d/%m/%Y"), level, points))
+            history.append(fixtures.result(day.strftime("%d/%m/%Y"), level, points))
             if points >= 10 and level < 8:
                 level += 1
             if i % 3 == 2:
                 day += datetime.timedelta(days=1)
-        out[1] = str(level)
-        with open(os.path.join(folder, "Élève %03d" % p), "w", encoding="utf-8", newline="") as f:
-            f.write("\r\n".join(out) + "\r\n")
+        fixtures.write_player(folder, "Élève %03d" % p, fixtures.player_file(level, history))
 
 
 def write_details(folder, pupils, answers, seed=2):
@@ -56,18 +57,16 @@ def write_details(folder, pupils, answers, seed=2):
     os.makedirs(folder)
     start = datetime.datetime(2022, 9, 1, 9, 0, 0)
     for p in range(pupils):
-        out = ["date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"]
+        out = []
         when = start
         for _ in range(answers):
             a, b = rng.randrange(6), rng.randrange(6)
             right = rng.random() < 0.8
             when += datetime.timedelta(seconds=rng.randrange(3, 12))
-            out.append("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d.%d\n" % (when.strftime("%Y-%m-%dT%H:%M:%S"), rng.randrange(1, 9),
-                                                             a, b, a + b if right else a + b + 1, right,
-                                                             rng.choice([0, 0, 1, 3]), rng.randrange(1, 12),
-                                                             rng.randrange(10)))
-        with open(os.path.join(folder, "Élève %03d.tsv" % p), "w", encoding="utf-8", newline="") as f:
-            f.write("".join(out))
+            date, level = when.strftime("%Y-%m-%dT%H:%M:%S"), rng.randrange(1, 9)
+            peeks, seconds, tenth = rng.choice([0, 0, 1, 3]), rng.randrange(1, 12), rng.randrange(10)
+            out.append(fixtures.answer(a, b, right, peeks, level=level, date=date, tenths=10 * seconds + tenth))
+        fixtures.write_details(folder, "Élève %03d" % p, out)
 
 
 def print_table(header, rows):
@@ -127,10 +126,10 @@ def main():
         fifty = measure([bilan, "--html", page, "--csv", table, small], args.runs)
 
         print("Writing the detail files...", file=sys.stderr, flush=True)
-        detailed = os.path.join(scratch, "Eleves", "KEMU1")
+        detailed = fixtures.player_folder(scratch)
+        details_dir = fixtures.details_folder(scratch)
         write_class(detailed, 500, 1000)
-        write_details(os.path.join(scratch, "Eleves", "Details"), 500, 2000)
-        details_dir = os.path.join(scratch, "Eleves", "Details")
+        write_details(details_dir, 500, 2000)
         detail_files = sum(os.path.getsize(os.path.join(details_dir, n)) for n in os.listdir(details_dir))
         answers = os.path.join(scratch, "reponses.csv")
         with_details = measure([bilan, "--html", page, "--csv-details", answers, detailed], args.runs)
@@ -139,9 +138,9 @@ def main():
         detail_page_only_size = os.path.getsize(page)
 
         print("Writing a class of 30...", file=sys.stderr, flush=True)
-        thirty = os.path.join(scratch, "trente", "Eleves", "KEMU1")
+        thirty = fixtures.player_folder(os.path.join(scratch, "trente"))
         write_class(thirty, 30, 1000)
-        write_details(os.path.join(scratch, "trente", "Eleves", "Details"), 30, 2000)
+        write_details(fixtures.details_folder(os.path.join(scratch, "trente")), 30, 2000)
         thirty_page = measure([bilan, "--html", page, thirty], args.runs)
         thirty_size = os.path.getsize(page)
 

@@ -41,12 +41,14 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from xsession import Display, Processes, wait_for  # noqa: E402
-import pupil_plays as e2e  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
+from calquino_testkit.fixtures import HISTORY_TITLE, player_file, player_folder, result  # noqa: E402
+from calquino_testkit.window import (BITBTN1, BUTTON5, EDIT2, TABLE_WHITE, WINDOW_SIZE, Run,  # noqa: E402
+                                     caption, near, program_env)
+from calquino_testkit.xsession import Display, Processes, wait_for  # noqa: E402
 
-WINDOW_SIZE = (851, 674)
 SETTLE_SECONDS = 5.0
+PLAYER = "Lou"
 
 
 def note(text):
@@ -178,12 +180,6 @@ def peak_rss_kib(pid):
 
 # --- measurements ----------------------------------------------------------------------------------
 
-def program_env(x, scratch):
-    runtime = os.path.join(scratch, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
-    return dict(x.env, LC_ALL="C", LANG="C", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-
-
 def startup_once(x, watcher, processes, argv, cwd, env):
     watcher.drain()
     started = time.monotonic()
@@ -201,7 +197,7 @@ def startup_once(x, watcher, processes, argv, cwd, env):
 
 def floor_idle(x, watcher, processes, floor, scratch, idle_seconds):
     """CPU over idle_seconds of the floor, measured as calquino's entry screen is."""
-    env = program_env(x, scratch)
+    env = program_env(x, os.path.join(scratch, "runtime"))
     watcher.drain()
     proc = processes.start([floor], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
@@ -218,7 +214,7 @@ def floor_idle(x, watcher, processes, floor, scratch, idle_seconds):
 
 
 def startup(x, watcher, processes, calquino, floor, scratch, runs):
-    env = program_env(x, scratch)
+    env = program_env(x, os.path.join(scratch, "runtime"))
     results = {"calquino": [], "floor": []}
     for i in range(runs):
         folder = tempfile.mkdtemp(dir=scratch, prefix="start-")
@@ -235,7 +231,7 @@ def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
     play clock runs and the wall-clock length of the whole play period."""
     folder = tempfile.mkdtemp(dir=scratch, prefix="play-")
     with open(os.path.join(scratch, "play.log"), "wb") as log:
-        run = e2e.Run(x, processes, calquino, folder, log)
+        run = Run(x, processes, calquino, folder, log)
         pid = run.proc.pid
         try:
             time.sleep(2)
@@ -246,13 +242,13 @@ def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
             if not play:
                 return entry_cpu, None, None
 
-            x.click(*run.centre_of(e2e.EDIT2, run.entree), repeat=2)
+            x.click(*run.centre_of(EDIT2, run.entree), repeat=2)
             time.sleep(0.2)
-            x.type(e2e.NAME)
-            x.click(*run.centre_of(e2e.BUTTON5, run.entree))
-            run.wait_title(e2e.CAPTION, "the registered player")
-            x.click(*run.centre_of(e2e.BITBTN1, run.entree))
-            wait_for(lambda: e2e.near(run.shot().rgb(*run.play(40, 50)), e2e.TABLE_WHITE, 4), 5,
+            x.type(PLAYER)
+            x.click(*run.centre_of(BUTTON5, run.entree))
+            run.wait_title(caption(PLAYER, 1), "the registered player")
+            x.click(*run.centre_of(BITBTN1, run.entree))
+            wait_for(lambda: near(run.shot().rgb(*run.play(40, 50)), TABLE_WHITE, 4), 5,
                      "the ready screen")
             x.move(*run.play(10, 400))
             time.sleep(0.5)
@@ -317,23 +313,22 @@ class Sim:
         self.proc.wait(30)
 
 
-def player_file(history_lines):
-    lines = [b"*_*", b"1", "Tes résultats :".encode()]
-    lines += [("%02d/%02d/2025 -> Niveau %d : %d points." % (1 + i % 28, 1 + i % 12, 1 + i % 8, i % 40)).encode()
-              for i in range(history_lines)]
-    return b"\r\n".join(lines) + b"\r\n"
+def history_file(history_lines):
+    """A player file at level 1 whose history holds that many results."""
+    return player_file(1, [HISTORY_TITLE] + [result("%02d/%02d/2025" % (1 + i % 28, 1 + i % 12), 1 + i % 8, i % 40)
+                                             for i in range(history_lines)])
 
 
 def player_data(sim, scratch, runs):
     empty = tempfile.mkdtemp(dir=scratch, prefix="sim-empty-")
     crowded = tempfile.mkdtemp(dir=scratch, prefix="sim-5000-")
-    folder = os.path.join(crowded, "Eleves", "KEMU1")
+    folder = player_folder(crowded)
     os.makedirs(folder)
-    small = player_file(0)
+    small = history_file(0)
     for i in range(5000):
         with open(os.path.join(folder, "Eleve%04d" % i), "wb") as f:
             f.write(small)
-    os.makedirs(os.path.join(empty, "Eleves", "KEMU1"))
+    os.makedirs(player_folder(empty))
 
     # the listing really holds 5,000 players
     s = Sim(sim, crowded)
@@ -358,10 +353,10 @@ def player_data(sim, scratch, runs):
     note("  listing: empty %.1f ms, 5,000 players %.1f ms (medians)" %
          (statistics.median(listing["empty"]) * 1000, statistics.median(listing["5000"]) * 1000))
 
-    history = player_file(100000)
+    history = history_file(100000)
     big = tempfile.mkdtemp(dir=scratch, prefix="sim-history-")
-    os.makedirs(os.path.join(big, "Eleves", "KEMU1"))
-    path = os.path.join(big, "Eleves", "KEMU1", "Lou")
+    os.makedirs(player_folder(big))
+    path = os.path.join(player_folder(big), PLAYER)
     loads, saves, peaks, base_peaks = [], [], [], []
     for _ in range(max(5, runs // 2)):
         with open(path, "wb") as f:
@@ -369,7 +364,7 @@ def player_data(sim, scratch, runs):
         s = Sim(sim, big)
         s.sync()
         base_peaks.append(peak_rss_kib(s.proc.pid))
-        loads.append(s.timed("set ComboBox1 Lou"))
+        loads.append(s.timed("set ComboBox1 " + PLAYER))
         s.send("click BitBtn1", "click commence", "show")
         somme = next(int(line.split("=", 1)[1]) for line in s.sync() if line.startswith("somme="))
         s.send("type %d\\r" % somme, "show")

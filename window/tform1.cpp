@@ -17,18 +17,14 @@
 #include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "window/pictures.h"
-#include "window/controls.h"
 #include "window/gauge.h"
 #include "window/keypad.h"
 #include "window/layout.h"
+#include "window/pictures.h"
+#include "window/widgets.h"
 
 namespace calquino {
 
@@ -187,8 +183,8 @@ bool isOfKind(QObject* object, const ControlField& field) {
             else if constexpr (std::is_same_v<Record, Edit>) return qobject_cast<QLineEdit*>(object) != nullptr;
             else if constexpr (std::is_same_v<Record, Panel>) return qobject_cast<BevelPanel*>(object) != nullptr;
             else if constexpr (std::is_same_v<Record, Image>) return qobject_cast<PictureBox*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, ComboBox>) return qobject_cast<QComboBox*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Memo>) return qobject_cast<QPlainTextEdit*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, ComboBox>) return qobject_cast<PlayerChooser*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Memo>) return qobject_cast<HistoryBox*>(object) != nullptr;
             else if constexpr (std::is_same_v<Record, Gauge>) return qobject_cast<GaugeView*>(object) != nullptr;
             else if constexpr (std::is_same_v<Record, Timer>) return qobject_cast<QTimer*>(object) != nullptr;
             else return object->isWidgetType();
@@ -419,10 +415,8 @@ void TForm1::buildEntryPanel() {
                         QStringLiteral("logo de Calquino"));
     Image5->setPictureName(QStringLiteral("logo"));
 
-    ComboBox1 = make<QComboBox>(Entree, "ComboBox1");
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setCompleter(nullptr);
+    ComboBox1 = make<PlayerChooser>(Entree, "ComboBox1");
+    ComboBox1->setPrompt(QLatin1String(kChooserPrompt));
     ComboBox1->setFont(times(43));
     setTextColour(ComboBox1, QPalette::Text, QColor(128, 0, 128));
     setTextColour(ComboBox1, QPalette::ButtonText, QColor(128, 0, 128));
@@ -435,17 +429,8 @@ void TForm1::buildEntryPanel() {
     // around it anyway, so each blink of its caret repaints the field alone, not the chooser and
     // the panel under it as well.
     ComboBox1->lineEdit()->setAutoFillBackground(true);
-    // An entry chosen from the list is the name it lists, byte for byte (before the program hears
-    // of the choice).
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (index >= 0 && static_cast<std::size_t>(index) < shownItems_.size() &&
-            ComboBox1->currentText() == ComboBox1->itemText(index))
-            chooserText_ = shownItems_[static_cast<std::size_t>(index)];
-    });
-    ComboBox1->installEventFilter(this);  // the chooser hands its focus events to its text field
-    ComboBox1->lineEdit()->installEventFilter(this);
 
-    Memo1 = make<QPlainTextEdit>(Entree, "Memo1");
+    Memo1 = make<HistoryBox>(Entree, "Memo1");
     place(Memo1);
     Memo1->setFont(times(19));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -589,43 +574,11 @@ void TForm1::renderTexts(const ViewState& v) {
 }
 
 void TForm1::renderLists(const ViewState& v) {
-    // The lists are compared with what was last shown, not read back from the widgets, so an
+    // Each list is compared with what its widget was last given, not read back from it, so an
     // event costs nothing for a long history or a full chooser unless they changed.
-    const QSignalBlocker blockChooser(ComboBox1);
-    if (v.ComboBox1.Items != shownItems_) {
-        QStringList items;
-        items.reserve(static_cast<qsizetype>(v.ComboBox1.Items.size()));
-        for (const std::string& item : v.ComboBox1.Items) items << QString::fromStdString(item);
-        ComboBox1->clear();
-        ComboBox1->addItems(items);
-        shownItems_ = v.ComboBox1.Items;
-    }
-    const QString chooserText = QString::fromStdString(v.ComboBox1.Text);
-    if (ComboBox1->currentText() != chooserText) ComboBox1->setEditText(chooserText);
-    chooserText_ = v.ComboBox1.Text;
-
-    if (v.Memo1.Lines != shownHistory_) {
-        const QSignalBlocker blockHistory(Memo1);
-        QTextDocument* doc = Memo1->document();
-        doc->setUndoRedoEnabled(false);
-        doc->clear();
-        shownBlocks_.clear();
-        QTextCursor cursor(doc);
-        for (std::size_t i = 0; i < v.Memo1.Lines.size(); ++i) {
-            if (i > 0) cursor.insertBlock();
-            QTextBlock block = cursor.block();
-            cursor.insertText(QString::fromStdString(v.Memo1.Lines[i]));
-            const int parts = cursor.blockNumber() - block.blockNumber() + 1;
-            for (int part = 0; part < parts; ++part, block = block.next()) {
-                block.setUserState(static_cast<int>(shownBlocks_.size()));
-                shownBlocks_.push_back({block.text(), i, part, parts});
-            }
-        }
-        doc->setUndoRedoEnabled(true);
-        doc->setModified(false);
-        Memo1->setTextCursor(QTextCursor(doc));
-        shownHistory_ = v.Memo1.Lines;
-    }
+    ComboBox1->setItems(v.ComboBox1.Items);
+    ComboBox1->setText(v.ComboBox1.Text);
+    Memo1->setLines(v.Memo1.Lines);
 }
 
 void TForm1::renderPictures(const ViewState& v) {
@@ -661,90 +614,13 @@ void TForm1::renderTimers(const ViewState& v) {
 void TForm1::readUserEdits(ViewState& v) const {
     v.Edit1.Text = Edit1->text().toStdString();
     v.Edit2.Text = Edit2->text().toStdString();
-    const QString chooserText = ComboBox1->currentText();
-    if (chooserText != QString::fromStdString(chooserText_)) chooserText_ = chooserText.toStdString();
-    v.ComboBox1.Text = chooserText_;
-
-    // The history box is read back only when the pupil changed it since it was last shown. Each
-    // block is a logical line however it wraps; the lines the pupil did not touch keep their
-    // bytes, wherever they moved (Enter at the start of a line moves its text into a block of
-    // its own), and an edited line is its text as shown, no-break spaces included.
-    QTextDocument* doc = Memo1->document();
-    if (!doc->isModified()) return;
-    std::vector<std::string> lines;
-    std::vector<ShownBlock> blocks;
-    std::vector<bool> used(shownBlocks_.size(), false);
-    // Whether the blocks from `first` on show every part of the shown line whose first block is
-    // shownBlocks_[tag], unchanged: the number of blocks, or 0.
-    const auto shows = [&](const QTextBlock& first, std::size_t tag) {
-        if (tag >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
-        const int parts = shownBlocks_[tag].parts;
-        QTextBlock block = first;
-        for (int part = 0; part < parts; ++part, block = block.next()) {
-            const std::size_t k = tag + static_cast<std::size_t>(part);
-            if (!block.isValid() || used[k] || block.text() != shownBlocks_[k].text) return 0;
-        }
-        return parts;
-    };
-    // The shown line the blocks from `first` on still show: the one the block was shown with,
-    // else the first unused one with the same text after the last line found, else before it.
-    std::size_t after = 0;
-    const auto untouched = [&](const QTextBlock& first, std::size_t& tag) {
-        if (first.userState() >= 0) {
-            tag = static_cast<std::size_t>(first.userState());
-            if (const int parts = shows(first, tag)) return parts;
-        }
-        for (std::size_t pass = 0; pass < 2; ++pass)
-            for (std::size_t k = pass == 0 ? after : 0; k < (pass == 0 ? shownBlocks_.size() : after); ++k)
-                if (shownBlocks_[k].part == 0 && shownBlocks_[k].text == first.text())
-                    if (const int parts = shows(first, k)) {
-                        tag = k;
-                        return parts;
-                    }
-        return 0;
-    };
-    if (!doc->isEmpty()) {
-        for (QTextBlock block = doc->begin(); block.isValid();) {
-            const std::size_t line = lines.size();
-            std::size_t tag = 0;
-            if (const int parts = untouched(block, tag)) {
-                lines.push_back(shownHistory_[shownBlocks_[tag].line]);
-                after = tag + static_cast<std::size_t>(parts);
-                for (int part = 0; part < parts; ++part, block = block.next()) {
-                    used[tag + static_cast<std::size_t>(part)] = true;
-                    block.setUserState(static_cast<int>(blocks.size()));
-                    blocks.push_back({block.text(), line, part, parts});
-                }
-            } else {
-                lines.push_back(block.text().toStdString());
-                block.setUserState(static_cast<int>(blocks.size()));
-                blocks.push_back({block.text(), line, 0, 1});
-                block = block.next();
-            }
-        }
-    }
-    v.Memo1.Lines = lines;
-    shownHistory_ = std::move(lines);
-    shownBlocks_ = std::move(blocks);
-    doc->setModified(false);
+    v.ComboBox1.Text = ComboBox1->readText();
+    // The history is copied only when the pupil changed it since it was last shown.
+    if (Memo1->edited()) v.Memo1.Lines = Memo1->readLines();
 }
 
 int TForm1::label4Width(const std::string& caption) const {
     return textBox(Label4->font(), fromCaption(caption)).width();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // The chooser's prompt "Qui joue ?" is selected whenever the chooser takes the keyboard or
-    // is clicked, so a pupil who types a name replaces it instead of writing after it. (Later,
-    // once the click has placed the cursor.)
-    if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
-        ComboBox1->currentText() == QLatin1String(kChooserPrompt)) {
-        QTimer::singleShot(0, ComboBox1->lineEdit(), [edit = ComboBox1->lineEdit()] {
-            if (edit->text() == QLatin1String(kChooserPrompt)) edit->selectAll();
-        });
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::followPointer(QPoint global) {

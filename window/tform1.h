@@ -8,10 +8,8 @@
 // Image3, commence, MenuItem8, Timer2, ...), so the program wires the event table with control().
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QMainWindow>
 #include <QPoint>
@@ -21,9 +19,7 @@
 #include "game/controls.h"
 #include "game/view_state.h"
 
-class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -32,10 +28,12 @@ namespace calquino {
 class AnswerEdit;
 class AutoLabel;
 class GaugeView;
+class HistoryBox;
 class Keypad;
 class BevelPanel;
 class PictureBox;
 class PlayArea;
+class PlayerChooser;
 class RegistrationEdit;
 class Shape;
 
@@ -79,9 +77,6 @@ public:
         if (!found) missingControl(name);
         return found;
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
@@ -138,8 +133,8 @@ private:
     BevelPanel* Entree = nullptr;
     AutoLabel* Label5 = nullptr;
     PictureBox* Image5 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    PlayerChooser* ComboBox1 = nullptr;
+    HistoryBox* Memo1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     RegistrationEdit* Edit2 = nullptr;
     QPushButton* Button5 = nullptr;
@@ -150,24 +145,7 @@ private:
 
     std::array<QObject*, kControls.size()> controls_{};  // by the control table's index
     std::array<unsigned, kControls.size()> timerStarts_{};
-    QRect shownFrame_;                               // the window geometry as last placed
-    std::vector<std::string> shownItems_;            // the chooser's list as last shown
-    mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
-    // One per block of the history box, numbered by the block's user state: the text the block
-    // showed, and which part of which line of shownHistory_ it is (a line holding a paragraph
-    // separator shows as several blocks). A line whose blocks still show their texts is handed
-    // back byte for byte, whatever Qt made of its characters (no-break spaces, separators,
-    // bytes that are not UTF-8).
-    struct ShownBlock {
-        QString text;
-        std::size_t line;
-        int part;
-        int parts;
-    };
-    mutable std::vector<ShownBlock> shownBlocks_;
-    // The chooser's text as bytes: as last shown, read, or chosen from the list, so that an entry
-    // whose name is not UTF-8 comes back as the name it lists.
-    mutable std::string chooserText_;
+    QRect shownFrame_;  // the window geometry as last placed
     bool rendering_ = false;
     PictureBox* coverUnderPointer_ = nullptr;  // Image3, Image4 or none, at the last pointer event
 };

@@ -31,8 +31,8 @@
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
-#include "window/controls.h"
 #include "window/gauge.h"
+#include "window/widgets.h"
 
 using namespace calquino;
 

@@ -14,37 +14,18 @@ import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
 import page_dom  # noqa: E402
+# The problem table and the levels' bands are the testkit's: a copy written apart from the rules'
+# code, so the grids are checked against a second reading of the table.
+from calquino_testkit.fixtures import (BANDS, PAIRS, answer, details_folder, player_file,  # noqa: E402
+                                       player_folder, result, write_details, write_player)
 
 BILAN = None
 HEADER = ["Élève", "Niveau", "Séances", "Dernière séance", "Derniers points", "Meilleurs points", "Progression",
           "Sommes"]
-DETAIL_HEADER = "date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"
-# The problem table, and the band of indices of each level.
-PAIRS = [(0, 0), (1, 0), (1, 1), (0, 1), (2, 0), (0, 2), (2, 1), (1, 2), (2, 2), (3, 0), (0, 3), (3, 1), (1, 3), (3, 2),
-         (2, 3), (4, 0), (0, 4), (4, 1), (1, 4), (5, 0), (0, 5), (3, 3), (4, 2), (2, 4), (5, 1), (1, 5), (4, 3), (3, 4),
-         (5, 2), (2, 5), (4, 4), (5, 3), (3, 5), (5, 4), (4, 5), (5, 5)]
-BANDS = {1: (1, 8), 2: (4, 12), 3: (7, 20), 4: (10, 25), 5: (12, 29), 6: (16, 32), 7: (20, 35), 8: (4, 35)}
-
-
-def result(date, level, points):
-    return "%s -> Niveau %s : %s points." % (date, level, points)
-
-
-def player_file(level, history, ending="\r\n"):
-    lines = ["*_*", str(level)] + list(history)
-    return "".join(line + ending for line in lines).encode()
-
-
-def answer(a, b, right, peeks=0, typed=None, level=3, date=None, tenths=42):
-    """One line of a detail file, today unless a date is given."""
-    if date is None:
-        date = datetime.date.today().isoformat() + "T09:14:03"
-    if typed is None:
-        typed = str(a + b if right else a + b + 1)
-    return "%s\t%s\t%d\t%d\t%s\t%d\t%d\t%d.%d\n" % (date, level, a, b, typed, 1 if right else 0, peeks,
-                                                       tenths // 10, tenths % 10)
 
 
 NBSP = "\u00a0"
@@ -85,19 +66,15 @@ class Folder:
     def __init__(self, test):
         self.base = tempfile.mkdtemp(prefix="bilan-test-")
         test.addCleanup(shutil.rmtree, self.base, True)
-        self.path = os.path.join(self.base, "Eleves", "KEMU1")
+        self.path = player_folder(self.base)
         os.makedirs(self.path)
 
     def add(self, name, data):
-        with open(os.path.join(self.path.encode(), name.encode() if isinstance(name, str) else name), "wb") as f:
-            f.write(data)
+        write_player(self.path, name, data)
 
     def add_details(self, name, lines, header=True):
         """The pupil's detail file, beside the player folder."""
-        folder = os.path.join(self.base, "Eleves", "Details")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, name + ".tsv"), "wb") as f:
-            f.write(((DETAIL_HEADER if header else "") + "".join(lines)).encode())
+        write_details(details_folder(self.base), name, lines, header)
 
     def snapshot(self):
         out = {}
@@ -407,7 +384,7 @@ class DetailsTest(unittest.TestCase):
         folder.add("Inès", player_file(1, [result("01/12/2025", 1, 3)]))  # played, no detail file
         folder.add_details("Lou", [])  # the header only
         folder.add_details("Élodie", [answer(1, 1, True)[:-1]])  # one torn line
-        os.mkdir(os.path.join(folder.base, "Eleves", "Details", "Zoé.tsv"))
+        os.mkdir(os.path.join(details_folder(folder.base), "Zoé.tsv"))
         done = run([folder.path])
         self.assertEqual(done.returncode, 0)
         self.assertEqual(done.stderr.decode(), "calquino-bilan : Zoé (détail des réponses) : c'est un dossier\n")

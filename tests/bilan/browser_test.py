@@ -14,39 +14,18 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
 import bilan_test  # noqa: E402
 import page_dom  # noqa: E402
-from bilan_test import NBSP, Folder, answer, numbers, player_file, result, sums_grid  # noqa: E402
+from bilan_test import NBSP, Folder, numbers, sums_grid  # noqa: E402
+from calquino_testkit.chromium import browse  # noqa: E402
+from calquino_testkit.fixtures import answer, player_file, result  # noqa: E402
 
-CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync"]
 MARKS = {"s": "✓", "c": "∴", "p": "✗", "r": "?"}
-
-
-def chromium():
-    for name in ("chromium", "chromium-browser"):
-        path = shutil.which(name)
-        if path:
-            return path
-    raise AssertionError("chromium is not installed (tools/install-deps installs it)")
-
-
-def browse(page, *action):
-    """Runs headless Chromium on the page with a fresh profile; gives its standard output."""
-    profile = tempfile.mkdtemp(prefix="bilan-chromium-")
-    try:
-        done = subprocess.run([chromium()] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile] + list(action) +
-                              ["file://" + os.path.abspath(page)],
-                              capture_output=True, timeout=120, env=dict(os.environ, LANG="fr_FR.UTF-8"))
-    finally:
-        shutil.rmtree(profile, True)
-    if done.returncode != 0:
-        raise AssertionError("chromium failed (%d): %s" % (done.returncode, done.stderr.decode(errors="replace")[-2000:]))
-    return done.stdout
 
 
 def luminance(css_colour):

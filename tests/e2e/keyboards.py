@@ -15,18 +15,15 @@
 Exit code 0 when it passed, 1 when it failed, 77 (skipped) only when Xvfb is not installed."""
 
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Display, Processes, XvfbUnavailable, wait_for  # noqa: E402
-from pupil_plays import BITBTN1, BUTTON5, COMBOBOX1, EDIT2, LIME, TABLE_WHITE, Run, near  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pylib"))
+from calquino_testkit.fixtures import HISTORY_TITLE, player_file, player_folder, write_player  # noqa: E402
+from calquino_testkit.window import (BITBTN1, BUTTON5, COMBOBOX1, EDIT2, ENTRY_FACE, LIME, TABLE_WHITE,  # noqa: E402
+                                     Run, caption, near)
+from calquino_testkit.xsession import end_to_end, wait_for  # noqa: E402
 
-SKIPPED = 77
 NAME = "Lou"
 COMMENCE_SPOT = (240, 180)  # inside "Commencer", away from its text; the left cover when it is gone
 # The number pad's keys as they come with Num Lock off, by the digit printed on them.
@@ -35,10 +32,6 @@ NUMBER_PAD = {"0": "KP_Insert", "1": "KP_End", "2": "KP_Down", "3": "KP_Next", "
 # The X keycodes of the top row, by the digit marked on the key.
 TOP_ROW = {str(d % 10): 9 + d for d in range(1, 11)}
 FRENCH_TOP_ROW = "&é\"'(-è_çà"
-
-
-def caption(level, name=NAME):
-    return " Trouver le résoultat d'une somme. Tu es %s et tu joues au niveau %d." % (name, level)
 
 
 class Keyboards:
@@ -62,10 +55,10 @@ class Keyboards:
         time.sleep(0.2)
         self.x.key("ctrl+a")
         self.x.type(NAME)
-        self.run.wait_title(caption(level), "the player to be loaded")
+        self.run.wait_title(caption(NAME, level), "the player to be loaded")
 
     def on_entry_screen(self):
-        return near(self.run.shot().rgb(*self.run.entree(200, 280)), (221, 221, 255), 4)
+        return near(self.run.shot().rgb(*self.run.entree(200, 280)), ENTRY_FACE, 4)
 
     def ready(self, shot=None):
         """The ready screen: the white table, and "Commencer" (grey) over the left cover."""
@@ -127,99 +120,62 @@ def held_enter(x, processes, kb):
     return "Enter held 0.3, 1 and 2 s on Jouer, five times each, both cores busy: the clock never started"
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
-    started = time.monotonic()
-    processes = Processes()
-    scratch = tempfile.mkdtemp(prefix="calquino-e2e-keys-")
+def keyboards(x, processes, binary, scratch, log):
     folder = os.path.join(scratch, "work")
-    players = os.path.join(folder, "Eleves", "KEMU1")
+    players = player_folder(folder)
     os.makedirs(players)
-    with open(os.path.join(players, NAME), "wb") as f:
-        f.write(b"*_*\r\n3\r\nTes r\xc3\xa9sultats :\r\n")
-    log_path = os.path.join(scratch, "calquino.log")
-    x = None
-    try:
-        try:
-            x = Display(processes)
-        except XvfbUnavailable as e:
-            print("SKIPPED: %s" % e)
-            return SKIPPED
-        with open(log_path, "wb") as log:
-            run = Run(x, processes, binary, folder, log)
-            kb = Keyboards(x, run)
-            kb.choose(3)
+    write_player(players, NAME, player_file(3, [HISTORY_TITLE]))
+    run = Run(x, processes, binary, folder, log)
+    kb = Keyboards(x, run)
+    kb.choose(3)
 
-            print(held_enter(x, processes, kb))
+    print(held_enter(x, processes, kb))
 
-            # Enter after "Niveau précédent" during play: no control holds the keyboard
-            kb.focus_jouer()
-            x.key("Return")
-            wait_for(kb.ready, 5, "the ready screen after Enter on Jouer")
-            x.key("Return")
-            wait_for(kb.playing, 5, "play to start on Enter")
-            kb.menu(0)  # "Niveau précédent"
-            run.wait_title(caption(2), "level 2 after Niveau précédent")
-            wait_for(kb.ready, 5, "the ready screen after Niveau précédent")
-            x.key("Return")
-            wait_for(kb.playing, 5, "play to start on Enter after Niveau précédent")
-            print("Enter after Niveau précédent during play started the period")
+    # Enter after "Niveau précédent" during play: no control holds the keyboard
+    kb.focus_jouer()
+    x.key("Return")
+    wait_for(kb.ready, 5, "the ready screen after Enter on Jouer")
+    x.key("Return")
+    wait_for(kb.playing, 5, "play to start on Enter")
+    kb.menu(0)  # "Niveau précédent"
+    run.wait_title(caption(NAME, 2), "level 2 after Niveau précédent")
+    wait_for(kb.ready, 5, "the ready screen after Niveau précédent")
+    x.key("Return")
+    wait_for(kb.playing, 5, "play to start on Enter after Niveau précédent")
+    print("Enter after Niveau précédent during play started the period")
 
-            # the number pad with Num Lock off (Xvfb starts with Num Lock off)
-            total = kb.answer(lambda digits: x.key(*[NUMBER_PAD[d] for d in digits]))
-            print("answer %d typed on the number pad without Num Lock" % total)
+    # the number pad with Num Lock off (Xvfb starts with Num Lock off)
+    total = kb.answer(lambda digits: x.key(*[NUMBER_PAD[d] for d in digits]))
+    print("answer %d typed on the number pad without Num Lock" % total)
 
-            # the top row under a French layout, if the server takes one
-            x.run("setxkbmap", "-display", x.name, "-layout", "fr", check=False)
-            time.sleep(0.5)
-            kb.menu(1)  # "Changer de joueur"
-            wait_for(kb.on_entry_screen, 5, "the entry screen after Changer de joueur")
-            x.click(*run.centre_of(EDIT2, run.entree), repeat=2)
-            time.sleep(0.2)
-            x.keycodes(*[TOP_ROW[d] for d in "123"])
-            x.type("Lou")
-            x.click(*run.centre_of(BUTTON5, run.entree))
-            name = wait_for(lambda: [n for n in os.listdir(players) if n != NAME], 5,
-                            "the player registered with the top row")[0]
-            if name == FRENCH_TOP_ROW[:3] + "Lou":
-                run.wait_title(caption(1, name), "the new player to be loaded")
-                x.click(*run.centre_of(BITBTN1, run.entree))
-                wait_for(kb.ready, 5, "the ready screen")
-                x.key("Return")
-                wait_for(kb.playing, 5, "play to start")
-                total = kb.answer(lambda digits: x.keycodes(*[TOP_ROW[d] for d in digits]))
-                print("French layout: the top row typed %r in the registration box and the answer "
-                      "%d in the answer box" % (name[:3], total))
-            elif name == "123Lou":
-                print("NOTE: the X server did not take the French layout (the top row typed "
-                      "digits in the registration box); the top row under it was not tried here")
-            else:
-                raise AssertionError("the top row typed %r in the registration box" % name)
-            run.quit_by_menu()
-        print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
-        return 0
-    except AssertionError as e:
-        print("FAILED: %s" % e)
-        if x is not None:
-            shot = os.path.abspath("e2e-keyboards-failure.png")
-            if subprocess.run(["import", "-window", "root", shot], env=x.env).returncode == 0:
-                print("screen at the failure: %s" % shot)
-        try:
-            with open(log_path, "rb") as f:
-                text = f.read().decode(errors="replace").strip()
-            if text:
-                print("calquino said:\n" + text)
-        except OSError:
-            pass
-        return 1
-    finally:
-        processes.end_all()
-        shutil.rmtree(scratch, ignore_errors=True)
+    # the top row under a French layout, if the server takes one
+    x.run("setxkbmap", "-display", x.name, "-layout", "fr", check=False)
+    time.sleep(0.5)
+    kb.menu(1)  # "Changer de joueur"
+    wait_for(kb.on_entry_screen, 5, "the entry screen after Changer de joueur")
+    x.click(*run.centre_of(EDIT2, run.entree), repeat=2)
+    time.sleep(0.2)
+    x.keycodes(*[TOP_ROW[d] for d in "123"])
+    x.type("Lou")
+    x.click(*run.centre_of(BUTTON5, run.entree))
+    name = wait_for(lambda: [n for n in os.listdir(players) if n != NAME], 5,
+                    "the player registered with the top row")[0]
+    if name == FRENCH_TOP_ROW[:3] + "Lou":
+        run.wait_title(caption(name, 1), "the new player to be loaded")
+        x.click(*run.centre_of(BITBTN1, run.entree))
+        wait_for(kb.ready, 5, "the ready screen")
+        x.key("Return")
+        wait_for(kb.playing, 5, "play to start")
+        total = kb.answer(lambda digits: x.keycodes(*[TOP_ROW[d] for d in digits]))
+        print("French layout: the top row typed %r in the registration box and the answer "
+              "%d in the answer box" % (name[:3], total))
+    elif name == "123Lou":
+        print("NOTE: the X server did not take the French layout (the top row typed "
+              "digits in the registration box); the top row under it was not tried here")
+    else:
+        raise AssertionError("the top row typed %r in the registration box" % name)
+    run.quit_by_menu()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(end_to_end(__doc__, "calquino-e2e-keys-", "e2e-keyboards-failure.png", keyboards))

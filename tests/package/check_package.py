@@ -24,8 +24,10 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from xsession import Display, Processes, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
+from calquino_testkit.fixtures import player_folder  # noqa: E402
+from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
+from calquino_testkit.xsession import Display, Processes, wait_for  # noqa: E402
 import release_log  # noqa: E402
 
 ID = "fr.calquino.calquino"
@@ -196,11 +198,11 @@ def check_programs_start(tree):
             windows = wait_for(lambda: game.poll() is None and display.visible_windows("^Calquino"), 20,
                                "the window of the unpacked program")
             size = display.geometry(windows[0])[2:]
-            check(size == (851, 674), "the unpacked program shows its window, 851 x 674", str(size))
+            check(size == WINDOW_SIZE, "the unpacked program shows its window, %d x %d" % WINDOW_SIZE, str(size))
         except AssertionError as e:
             err = game.stderr.read().decode(errors="replace") if game.poll() is not None else ""
             check(False, "the unpacked program shows its window", "%s %s" % (e, err))
-        check(os.path.isdir(os.path.join(work, "Eleves", "KEMU1")),
+        check(os.path.isdir(player_folder(work)),
               "the player folder is made below the folder it was started in")
         processes.end(game)
         sim = run(os.path.join(tree, "usr/bin/calquino-sim"), "--seed", "1", cwd=work, input="show\n",

@@ -6,12 +6,12 @@
 #include <QtTest>
 
 #include "game/view_state.h"
-#include "window/controls.h"
 #include "window/gauge.h"
 #include "window/layout.h"
 #include "window/pictures.h"
 #include "tests/window/shown_form.h"
 #include "window/tform1.h"
+#include "window/widgets.h"
 
 using namespace calquino;
 

@@ -24,11 +24,11 @@
 #include "tests/fake_environment.h"
 #include "tests/window/shown_form.h"
 #include "window/pictures.h"
-#include "window/controls.h"
 #include "window/gauge.h"
 #include "window/keypad.h"
 #include "window/layout.h"
 #include "window/tform1.h"
+#include "window/widgets.h"
 
 using namespace calquino;
 

@@ -1,16 +1,20 @@
 #pragma once
 // The kinds of control the window is made of, where Qt has no ready one with the same look:
 // the play area's frame, the panels with their bevels, the card table, the picture controls, the
-// labels that size themselves to their text, and the two edits with their hooks.
+// labels that size themselves to their text, the two edits with their hooks, and the chooser and
+// the history box that hand back the bytes they were given.
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace calquino {
@@ -180,6 +184,77 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// The player chooser: an editable list whose entries and text are given and handed back as bytes.
+// Qt holds them as text, in which a name that is not UTF-8 would come back changed; the chooser
+// hands back the bytes it was given while its text still shows them, and an entry chosen from the
+// list is the name it lists, byte for byte (taken before the activated signal reaches anyone
+// else). The pupil's typing never adds an entry.
+class PlayerChooser : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PlayerChooser(QWidget* parent = nullptr);
+
+    // Replaces the entries when they differ from the ones on show (a full list is not rebuilt at
+    // every event). The chooser emits no signal meanwhile.
+    void setItems(const std::vector<std::string>& items);
+    // Shows that text, unless the field already shows it (its cursor is then left alone). The
+    // chooser emits no signal meanwhile, and its field's textEdited is for the pupil's typing only.
+    void setText(const std::string& text);
+    // The text: the bytes last given or chosen from the list while the field still shows them,
+    // else what the field shows, as UTF-8 (from then on, those are the bytes handed back).
+    const std::string& readText();
+
+    // A text selected whenever the chooser takes the keyboard or is clicked while it shows it, so
+    // that a pupil who types a name replaces it instead of writing after it.
+    void setPrompt(const QString& prompt) { prompt_ = prompt; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void selectPromptAfter(const QEvent* event);
+
+    std::vector<std::string> items_;  // the entries as last given
+    std::string text_;                // the text as last given, read or chosen
+    QString prompt_;
+};
+
+// The history box: lines given and handed back byte for byte. Qt's text turns no-break spaces
+// into blanks, line and paragraph separators into line breaks (a paragraph separator splits a line
+// into two blocks) and bytes that are not UTF-8 into U+FFFD. A line whose blocks still show the
+// text they were given comes back as the bytes it was given, wherever it moved (Enter at the
+// start of a line moves its text into a block of its own): found by the mark its first block was
+// given, else by its text. A line the pupil edited is its text as shown, no-break spaces included.
+class HistoryBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit HistoryBox(QWidget* parent = nullptr);
+
+    // Shows the lines, one block each (or more for a line holding a paragraph separator), with no
+    // undo history and the cursor at the start; unless they are the lines last given or read, in
+    // which case nothing changes (the pupil's cursor stays where it is). The box emits no signal
+    // meanwhile.
+    void setLines(const std::vector<std::string>& lines);
+    // Whether the pupil changed the box since its lines were last given or read.
+    bool edited() const { return document()->isModified(); }
+    // The lines: those last given or read, with the pupil's changes since then taken in. Each
+    // block is a logical line however it wraps; an empty box gives no line.
+    const std::vector<std::string>& readLines();
+
+private:
+    // One per block, numbered by the block's user state: the text the block showed, and which
+    // part of which line of lines_ it is.
+    struct ShownBlock {
+        QString text;
+        std::size_t line;
+        int part;
+        int parts;
+    };
+    std::vector<std::string> lines_;
+    std::vector<ShownBlock> blocks_;
 };
 
 }  // namespace calquino

@@ -1,8 +1,13 @@
-#include "window/controls.h"
+#include "window/widgets.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 
 #include "window/pictures.h"
 
@@ -202,6 +207,150 @@ RegistrationEdit::RegistrationEdit(QWidget* parent) : QLineEdit(parent) {}
 void RegistrationEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
     emit doubleClicked();
+}
+
+PlayerChooser::PlayerChooser(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    // the entries stay the ones given, at the indexes activated reports
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < items_.size() &&
+            currentText() == itemText(index))
+            text_ = items_[static_cast<std::size_t>(index)];
+    });
+    lineEdit()->installEventFilter(this);
+}
+
+void PlayerChooser::setItems(const std::vector<std::string>& items) {
+    if (items == items_) return;
+    const QSignalBlocker blocker(this);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) texts << QString::fromStdString(item);
+    clear();
+    addItems(texts);
+    items_ = items;
+}
+
+void PlayerChooser::setText(const std::string& text) {
+    const QSignalBlocker blocker(this);
+    const QString shown = QString::fromStdString(text);
+    if (currentText() != shown) setEditText(shown);
+    text_ = text;
+}
+
+const std::string& PlayerChooser::readText() {
+    const QString shown = currentText();
+    if (shown != QString::fromStdString(text_)) text_ = shown.toStdString();
+    return text_;
+}
+
+bool PlayerChooser::event(QEvent* event) {
+    selectPromptAfter(event);  // the chooser hands its focus events to its text field
+    return QComboBox::event(event);
+}
+
+bool PlayerChooser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit()) selectPromptAfter(event);
+    return QComboBox::eventFilter(watched, event);
+}
+
+void PlayerChooser::selectPromptAfter(const QEvent* event) {
+    // Later, once a click has placed the cursor.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
+        !prompt_.isEmpty() && currentText() == prompt_) {
+        QTimer::singleShot(0, lineEdit(), [edit = lineEdit(), prompt = prompt_] {
+            if (edit->text() == prompt) edit->selectAll();
+        });
+    }
+}
+
+HistoryBox::HistoryBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void HistoryBox::setLines(const std::vector<std::string>& lines) {
+    if (lines == lines_) return;
+    const QSignalBlocker blocker(this);
+    QTextDocument* doc = document();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    blocks_.clear();
+    QTextCursor cursor(doc);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        QTextBlock block = cursor.block();
+        cursor.insertText(QString::fromStdString(lines[i]));
+        const int parts = cursor.blockNumber() - block.blockNumber() + 1;
+        for (int part = 0; part < parts; ++part, block = block.next()) {
+            block.setUserState(static_cast<int>(blocks_.size()));
+            blocks_.push_back({block.text(), i, part, parts});
+        }
+    }
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+    lines_ = lines;
+}
+
+const std::vector<std::string>& HistoryBox::readLines() {
+    QTextDocument* doc = document();
+    if (!doc->isModified()) return lines_;
+    std::vector<std::string> lines;
+    std::vector<ShownBlock> blocks;
+    std::vector<bool> used(blocks_.size(), false);
+    // Whether the blocks from `first` on show every part of the line whose first block is
+    // blocks_[tag], unchanged: the number of blocks, or 0.
+    const auto shows = [&](const QTextBlock& first, std::size_t tag) {
+        if (tag >= blocks_.size() || blocks_[tag].part != 0) return 0;
+        const int parts = blocks_[tag].parts;
+        QTextBlock block = first;
+        for (int part = 0; part < parts; ++part, block = block.next()) {
+            const std::size_t k = tag + static_cast<std::size_t>(part);
+            if (!block.isValid() || used[k] || block.text() != blocks_[k].text) return 0;
+        }
+        return parts;
+    };
+    // The line the blocks from `first` on still show: the one the block was marked with, else
+    // the first unused one with the same text after the last line found, else before it.
+    std::size_t after = 0;
+    const auto untouched = [&](const QTextBlock& first, std::size_t& tag) {
+        if (first.userState() >= 0) {
+            tag = static_cast<std::size_t>(first.userState());
+            if (const int parts = shows(first, tag)) return parts;
+        }
+        for (std::size_t pass = 0; pass < 2; ++pass)
+            for (std::size_t k = pass == 0 ? after : 0; k < (pass == 0 ? blocks_.size() : after); ++k)
+                if (blocks_[k].part == 0 && blocks_[k].text == first.text())
+                    if (const int parts = shows(first, k)) {
+                        tag = k;
+                        return parts;
+                    }
+        return 0;
+    };
+    if (!doc->isEmpty()) {
+        for (QTextBlock block = doc->begin(); block.isValid();) {
+            const std::size_t line = lines.size();
+            std::size_t tag = 0;
+            if (const int parts = untouched(block, tag)) {
+                lines.push_back(lines_[blocks_[tag].line]);
+                after = tag + static_cast<std::size_t>(parts);
+                for (int part = 0; part < parts; ++part, block = block.next()) {
+                    used[tag + static_cast<std::size_t>(part)] = true;
+                    block.setUserState(static_cast<int>(blocks.size()));
+                    blocks.push_back({block.text(), line, part, parts});
+                }
+            } else {
+                lines.push_back(block.text().toStdString());
+                block.setUserState(static_cast<int>(blocks.size()));
+                blocks.push_back({block.text(), line, 0, 1});
+                block = block.next();
+            }
+        }
+    }
+    lines_ = std::move(lines);
+    blocks_ = std::move(blocks);
+    doc->setModified(false);
+    return lines_;
 }
 
 }  // namespace calquino
