@@ -1,6 +1,6 @@
 // A pupil's history must survive the program being stopped at any moment: killed by the teacher,
 // by the system, or by a power cut in the middle of a save. A real saving process is killed with
-// SIGKILL at 200 moments; after each kill the player file is the old or the new file, whole, and
+// SIGKILL at 200 moments or more; after each kill the player file is the old or the new file, whole, and
 // the chooser lists nothing but the player.
 
 #include <gtest/gtest.h>
@@ -31,6 +31,9 @@ using Lines = std::vector<std::string>;
 // About 240 KB a save: long enough that many kills land while the new file is written.
 constexpr int kPadding = 4000;
 constexpr int kKills = 200;
+// On a busy machine a saver takes longer to reach its first save, and fewer kills land inside one:
+// the kills then go on, up to this many, until every moment has had its share.
+constexpr int kMostKills = 1000;
 
 // The least number of kills that must land in each moment of a save (while the temporary file is
 // written, after the rename, before or between saves) to show that the moments are spread. In the
@@ -85,7 +88,12 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     long fileRound = 5;  // the round of the file on disk before each run
     const int kLeastInEachMoment = testMounts().empty() ? kLeastInEachMomentHere : kKills / 40;
     int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0, lockLeft = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    const auto spread = [&] {
+        return killedWhileSaving >= kLeastInEachMoment && tookNew >= kLeastInEachMoment &&
+               keptOld >= kLeastInEachMoment && lockLeft >= kLeastInEachMoment;
+    };
+    int kill = 0;
+    for (; kill < kKills || (kill < kMostKills && !spread()); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::size_t leftoversBefore = temporaries(base.path);
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
@@ -117,7 +125,7 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         const std::string lock = fileBytes(base.path + "/Eleves/Verrous/Lou");
         lockLeft += lock.find("\n" + std::to_string(killed) + "\n") != std::string::npos;
     }
-    std::cout << "one save: " << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
+    std::cout << kill << " kills; one save: " << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
               << " us; kills inside a save (temporary file left): " << killedWhileSaving
               << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
               << ", held the save under way: " << tookNew << "; kills that left the lock: " << lockLeft
