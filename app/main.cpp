@@ -8,7 +8,7 @@
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
-#include "game/errors.h"
+#include "records/errors.h"
 #include "window/pictures.h"
 
 namespace {

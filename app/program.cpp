@@ -13,7 +13,7 @@
 #include <exception>
 
 #include "game/controls.h"
-#include "game/errors.h"
+#include "records/errors.h"
 #include "game/events.h"
 #include "records/disk.h"
 #include "window/widgets.h"

@@ -31,7 +31,9 @@
 #include "bilan/pupil.h"
 #include "bilan/table.h"
 #include "bilan/text.h"
+#include "records/details.h"
 #include "records/disk.h"
+#include "records/player_io.h"
 
 #ifndef CALQUINO_VERSION
 #define CALQUINO_VERSION "0"
@@ -41,16 +43,10 @@ namespace calquino::bilan {
 namespace {
 
 constexpr const char* kProgram = "calquino-bilan";
-constexpr const char* kDefaultFolder = "Eleves/KEMU1";
 constexpr const char* kPageName = "bilan-de-la-classe.html";
 
-const char* const kUsage =
-    "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
-    "\n"
-    "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
-    "(par défaut Eleves/KEMU1 sous le dossier courant, celui du jeu). Les fiches ne sont\n"
-    "jamais modifiées. Le détail des réponses de chaque élève est lu dans le dossier Details\n"
-    "à côté de DOSSIER (Eleves/Details).\n"
+// The help text from the options on.
+const char* const kUsageOptions =
     "\n"
     "  --html FICHIER  écrit la page du bilan (HTML) dans FICHIER ; « - » : la sortie standard\n"
     "  --csv FICHIER   écrit le tableau des résultats (CSV, « ; » entre les champs) dans FICHIER ;\n"
@@ -67,12 +63,25 @@ const char* const kUsage =
     "sont listées avec leur erreur), 1 quand le dossier ne peut pas être lu ou qu'un fichier ne\n"
     "peut pas être écrit, 2 pour une erreur d'utilisation.\n";
 
+// The help text; the folders' names come from the player records.
+std::string usage() {
+    const std::string details(kDetailFolderName);
+    return "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
+           "\n"
+           "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
+           "(par défaut " +
+           playerFolderPath() +
+           " sous le dossier courant, celui du jeu). Les fiches ne sont\n"
+           "jamais modifiées. Le détail des réponses de chaque élève est lu dans le dossier " +
+           details + "\nà côté de DOSSIER (" + std::string(kPlayersParentName) + "/" + details + ").\n" + kUsageOptions;
+}
+
 struct Options {
     std::vector<std::string> html;  // "-" is standard output
     std::string csv;
     std::string csvDetails;
     bool open = false;
-    std::string folder = kDefaultFolder;
+    std::string folder = playerFolderPath();
 };
 
 struct UsageError {
@@ -111,7 +120,7 @@ bool parse(int argc, char** argv, Options& options) {
             onlyFolder = true;
         } else if (arg == "--help" || arg == "-h") {
             noValue();
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return false;
         } else if (arg == "--version") {
             noValue();
@@ -291,7 +300,7 @@ int run(int argc, char** argv) {
         if (!parse(argc, argv, options)) return 0;
     } catch (const UsageError& e) {
         fail(e.message);
-        std::fputs(kUsage, stderr);
+        std::fputs(usage().c_str(), stderr);
         return 2;
     }
 

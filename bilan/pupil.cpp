@@ -6,18 +6,15 @@
 #include <map>
 
 #include "bilan/text.h"
-#include "game/errors.h"
-#include "game/whole_number.h"
 #include "records/disk.h"
+#include "records/errors.h"
 #include "records/player_file.h"
+#include "records/whole_number.h"
 
 namespace calquino::bilan {
 
 namespace {
 
-constexpr std::string_view kLevelPiece = " -> Niveau ";
-constexpr std::string_view kPointsPiece = " : ";
-constexpr std::string_view kEnd = " points.";
 // A level line longer than this is cut in the reason a file is not a pupil.
 constexpr std::size_t kShownLevelLine = 40;
 
@@ -129,25 +126,11 @@ int weekDay(const Date& date) {
 }
 
 std::optional<Result> parseResult(const std::string& line) {
-    const std::size_t levelAt = line.find(kLevelPiece);
-    if (levelAt == std::string::npos) return std::nullopt;
-    const std::optional<Date> date = parseDate(std::string_view(line).substr(0, levelAt));
+    const std::optional<ResultLine> read = parseResultLine(line);
+    if (!read) return std::nullopt;
+    const std::optional<Date> date = parseDate(read->dateText);
     if (!date) return std::nullopt;
-    const std::size_t levelStart = levelAt + kLevelPiece.size();
-    const std::size_t pointsAt = line.find(kPointsPiece, levelStart);
-    if (pointsAt == std::string::npos) return std::nullopt;
-    const std::size_t pointsStart = pointsAt + kPointsPiece.size();
-    if (line.size() < pointsStart + kEnd.size() || line.compare(line.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
-        return std::nullopt;
-    try {
-        Result result;
-        result.date = *date;
-        result.level = strToInt(line.substr(levelStart, pointsAt - levelStart));
-        result.points = strToInt(line.substr(pointsStart, line.size() - kEnd.size() - pointsStart));
-        return result;
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
+    return Result{*date, read->level, read->points};
 }
 
 std::vector<SessionDay> sessionDays(const std::vector<Result>& results, const std::vector<DetailLine>& details) {

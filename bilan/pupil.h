@@ -1,6 +1,6 @@
 #pragma once
 // One pupil as the class summary sees it: the player file read with the game's own reader and
-// whole-number conversion, its history split into dated results and notes, and the detail file
+// whole-number conversion (records/), its history split into dated results and notes, and the detail file
 // of the pupil's answers. Nothing here writes.
 
 #include <cstdint>
@@ -37,16 +37,15 @@ int dayNumber(const Date& date);
 Date dateOfDay(int dayNumber);
 int weekDay(const Date& date);
 
-// A history line of the form the game writes after a play period:
-// date, " -> Niveau ", level, " : ", points, " points.".
+// A history line of the form the game writes after a play period (formatResultLine), with a date
+// that parseDate reads.
 struct Result {
     Date date;
     std::int32_t level = 0;
     std::int32_t points = 0;
 };
 
-// The result a history line holds, if it is one. Level and points are read with the game's
-// whole-number conversion.
+// The result a history line holds, if it is one (parseResultLine, then parseDate on its date).
 std::optional<Result> parseResult(const std::string& line);
 
 // The play periods of one day: those the history has a line for, and those seen only in the

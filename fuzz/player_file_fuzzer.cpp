@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "fuzz/memory_disk.h"
-#include "game/errors.h"
+#include "records/errors.h"
 #include "game/jeu.h"
-#include "game/whole_number.h"
+#include "records/whole_number.h"
 #include "records/player_file.h"
 #include "tests/fake_environment.h"
 
@@ -124,7 +124,7 @@ void checkLoadPlaySave(const std::string& bytes, const PlayerFileLines& read) {
     expect(jeu.state.niveau == level, "level after the period");
     expect(jeu.state.enregistre == 1, "period saved");
     Lines history = read.history;
-    history.push_back(env.date + " -> Niveau " + intToStr(played) + " : " + intToStr(points) + " points.");
+    history.push_back(formatResultLine(env.date, played, points));
     expect(disk.files[path] == formatPlayerFile(intToStr(level), history), "saved file");
     expect(jeu.view.Memo1.Lines == history, "history reloaded after the save");
     expect(disk.files.size() == 1, "a temporary file was left");

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "game/errors.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
+#include "records/whole_number.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "game/whole_number.h"
+#include "records/whole_number.h"
 #include "records/details.h"
 #include "records/disk.h"
 

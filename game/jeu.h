@@ -53,7 +53,7 @@ struct GameState {
 
 class Jeu {
 public:
-    // baseFolder is the working folder below which Eleves/KEMU1 lies ("." for the program).
+    // baseFolder is the working folder below which the player folder lies (playerFolder) ("." for the program).
     // Defined in game/shell.cpp.
     Jeu(Environment& env, Disk& disk, const std::string& baseFolder = ".");
 
@@ -110,7 +110,7 @@ public:
     void MenuItem8Click();  // "Plein écran"
     void MenuItem9Click();  // "Normal"
 
-    // The history line of a result: date text, " -> Niveau ", level, " : ", points, " points."
+    // The history line of the result of a period played at level (formatResultLine).
     std::string historyLine(std::int32_t level);
 
 private:

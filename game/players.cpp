@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <map>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "game/jeu.h"
-#include "game/whole_number.h"
+#include "records/whole_number.h"
 #include "records/disk.h"
 #include "records/lock.h"
 #include "records/player_file.h"

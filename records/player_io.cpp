@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "records/errors.h"
@@ -95,6 +96,19 @@ std::string parentFolder(const std::string& path) {
     while (end > 0 && isSeparator(path[end - 1])) --end;
     while (end > 0 && !isSeparator(path[end - 1])) --end;
     return path.substr(0, end);
+}
+
+std::string playerFolder(const std::string& baseFolder) {
+    const char sep = static_cast<char>(std::filesystem::path::preferred_separator);
+    std::string folder = baseFolder;
+    folder.append(1, sep).append(kPlayersParentName).append(1, sep).append(kPlayerFolderName).append(1, sep);
+    return folder;
+}
+
+std::string playerFolderPath() {
+    std::string path(kPlayersParentName);
+    path.append("/").append(kPlayerFolderName);
+    return path;
 }
 
 std::string siblingFolder(const std::string& playerFolder, const std::string& name) {

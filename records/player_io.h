@@ -3,6 +3,7 @@
 // IoError with the text of ioErrorText; a missing folder on the path reads as "Invalid filename".
 
 #include <string>
+#include <string_view>
 
 #include "records/disk.h"
 
@@ -21,6 +22,18 @@ bool isExistingFile(Disk& disk, const std::string& path);
 // The folder that holds path, with its final separator: "a/b/c/" and "a/b/c" give "a/b/".
 // Empty when path has no separator.
 std::string parentFolder(const std::string& path);
+
+// The player folder lies below the working folder (the program's, or the one a teacher names):
+// Eleves, then KEMU1 in it.
+inline constexpr std::string_view kPlayersParentName = "Eleves";
+inline constexpr std::string_view kPlayerFolderName = "KEMU1";
+
+// The player folder below baseFolder, with the system's separator between the names and at the end.
+std::string playerFolder(const std::string& baseFolder);
+
+// The player folder's path from the working folder as a teacher writes it, "/" between the names
+// and none at the end.
+std::string playerFolderPath();
 
 // The folder named name beside a player folder (which ends with a separator), with its final
 // separator: "Eleves/Details/" for "Eleves/KEMU1/" and the name "Details". A player folder named

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "game/errors.h"
+#include "records/errors.h"
 #include "game/events.h"
 #include "game/jeu.h"
 #include "game/random_source.h"
-#include "game/whole_number.h"
+#include "records/whole_number.h"
 #include "records/date_text.h"
 #include "records/details.h"
 #include "records/disk.h"

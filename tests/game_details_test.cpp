@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "game/tables.h"
 #include "records/details.h"
 #include "tests/support.h"

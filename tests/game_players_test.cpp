@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "records/player_io.h"
 #include "tests/support.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "records/player_io.h"
 #include "tests/support.h"
 

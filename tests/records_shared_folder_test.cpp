@@ -13,7 +13,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "records/details.h"
 #include "records/lock.h"
 #include "records/player_io.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "tests/fake_environment.h"

@@ -22,8 +22,8 @@
 #include <set>
 #include <tuple>
 
-#include "game/errors.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
+#include "records/whole_number.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
 #include "tests/support.h"

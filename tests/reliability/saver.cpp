@@ -22,7 +22,7 @@
 #include <string>
 
 #include "game/jeu.h"
-#include "game/whole_number.h"
+#include "records/whole_number.h"
 #include "records/disk.h"
 #include "records/player_file.h"
 #include "tests/fake_environment.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/errors.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 namespace {

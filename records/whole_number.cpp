@@ -1,8 +1,8 @@
-#include "game/whole_number.h"
+#include "records/whole_number.h"
 
 #include <cstddef>
 
-#include "game/errors.h"
+#include "records/errors.h"
 
 namespace calquino {
 
