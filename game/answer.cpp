@@ -7,18 +7,16 @@
 namespace calquino {
 
 namespace {
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kReturn = 13;
 
 bool mayBeTyped(char32_t key) {
-    return key == kBackspace || key == kReturn || key == U'.' || (key >= U'0' && key <= U'9');
+    return key == kBackspaceKey || key == kReturnKey || key == U'.' || (key >= U'0' && key <= U'9');
 }
 }  // namespace
 
 void Jeu::Edit1KeyPress(char32_t& key) {
     if (!mayBeTyped(key)) key = 0;
     // An Enter in an empty box does nothing; the Enter itself is never discarded.
-    if (key == kReturn && !view.Edit1.Text.empty()) verifier();
+    if (key == kReturnKey && !view.Edit1.Text.empty()) verifier();
 }
 
 void Jeu::BitBtn5Click() {

@@ -5,10 +5,6 @@
 
 namespace calquino {
 
-namespace {
-constexpr int kFiniWidth = 411;  // Label4 is centred across the end panel
-}
-
 void Jeu::jouer() {
     setEnabled(view.Timer2, false);
     leniveau();
@@ -72,7 +68,7 @@ void Jeu::Timer2Timer() {
         caption = "Pas assez de points.\rTu restes au niveau " + intToStr(state.niveau) + ".";
     }
     view.Label4.Caption = caption;
-    view.Label4.Left = (kFiniWidth - env_.label4Width(caption)) / 2;
+    view.Label4.Left = centredInFini(env_.label4Width(caption));
 }
 
 void Jeu::BitBtn2Click() {

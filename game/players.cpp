@@ -14,12 +14,6 @@
 
 namespace calquino {
 
-namespace {
-
-const char* const kRegistrationPrompt = "Inscrire nouveau joueur ici.";
-
-}  // namespace
-
 void Jeu::Toutdebut() {
     if (!isFolder(disk_, state.dossier)) {
         // Failures are not reported here: the listing below then finds nothing, and the first

@@ -31,6 +31,13 @@ inline constexpr const char* kCoverLifted = "vide";
 // The answer box takes at most this many characters.
 inline constexpr std::size_t kAnswerLength = 3;
 
+// The characters the answer box's key event passes to the rules for its two editing keys.
+inline constexpr char32_t kBackspaceKey = 8;
+inline constexpr char32_t kReturnKey = 13;
+
+// The registration box's text at start-up, which is never taken for a name.
+inline constexpr const char* kRegistrationPrompt = "Inscrire nouveau joueur ici.";
+
 // The labels' left edges in their parents' inner areas as the window first shows them; the
 // window's layout places them there too. The rules centre Label4 anew for each end message.
 inline constexpr int kLabel2Left = 458;
@@ -38,6 +45,11 @@ inline constexpr int kLabel3Left = 282;
 inline constexpr int kLabel4Left = 83;
 inline constexpr int kLabel5Left = 16;
 inline constexpr int kLabel6Left = 342;
+
+// The end panel's width; the rules centre Label4 across it for each end message, the half pixel
+// dropped.
+inline constexpr int kFiniWidth = 411;
+constexpr int centredInFini(int labelWidth) { return (kFiniWidth - labelWidth) / 2; }
 
 // Visible is the control's own flag: a control inside a hidden panel keeps Visible = true.
 struct Control {
@@ -124,7 +136,7 @@ struct ViewState {
     ComboBox ComboBox1{{}, kChooserPrompt, {}};
     Memo Memo1;
     Control BitBtn1{true, false};  // "Jouer"
-    Edit Edit2{{}, "Inscrire nouveau joueur ici.", Rgb{252, 238, 237}};
+    Edit Edit2{{}, kRegistrationPrompt, Rgb{252, 238, 237}};
     Control Button5;  // "Inscrire"
 
     Timer Timer1{true, 456, 1};

@@ -262,7 +262,7 @@ private:
                 raised = true;
             }
             if (raised || key == 0) continue;
-            if (key == 8) {
+            if (key == kBackspaceKey) {
                 auto chars = characters(box.Text);
                 if (!chars.empty()) chars.pop_back();
                 box.Text.clear();

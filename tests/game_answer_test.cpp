@@ -139,7 +139,7 @@ TEST_F(Answer, TheKeyFilterLetsThroughDigitsPointBackspaceAndEnter) {
 TEST_F(Answer, EnterJudgesOnlyAFilledBox) {
     // Enter is the pupil's usual way to confirm; with nothing typed it must do nothing at all.
     startPlay(2);
-    char32_t enter = 13;
+    char32_t enter = kReturnKey;
     jeu.Edit1KeyPress(enter);
     EXPECT_EQ(jeu.state.repondu, 0);
     EXPECT_TRUE(env.messages.empty());
@@ -171,7 +171,7 @@ TEST_F(Answer, ANumberWithAPointIsAnErrorThatLeavesTheProblemOpen) {
     startPlay(2);
     jeu.state.points = 2;
     jeu.view.Edit1.Text = "3.";
-    char32_t enter = 13;
+    char32_t enter = kReturnKey;
     try {
         jeu.Edit1KeyPress(enter);
         FAIL() << "no error";

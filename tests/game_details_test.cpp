@@ -25,7 +25,7 @@ struct DetailsTest : ::testing::Test, RecordsFixture {
 
     void confirm(const std::string& text) {
         jeu.view.Edit1.Text = text;
-        char32_t enter = 13;
+        char32_t enter = kReturnKey;
         jeu.Edit1KeyPress(enter);
     }
     void peeks(int n) {

@@ -125,7 +125,7 @@ TEST_P(EndOfPeriod, AnnouncesTheLevelAndCentresTheMessage) {
     clockTicks(100);
     EXPECT_EQ(jeu.state.niveau, c.levelAfter);
     EXPECT_EQ(jeu.view.Label4.Caption, c.message);
-    // The widest line, "Tu ... au niveau N.", is 22 characters: 330 pixels across 411.
+    // The widest line, "Tu ... au niveau N.", is 22 characters: 330 pixels across the end panel.
     EXPECT_EQ(jeu.view.Label4.Left, 40);
 }
 

@@ -225,7 +225,7 @@ protected:
     // Types the text and confirms it with Enter.
     void confirm(const std::string& text) {
         jeu.view.Edit1.Text = text;
-        char32_t enter = 13;
+        char32_t enter = kReturnKey;
         jeu.Edit1KeyPress(enter);
     }
     void answerRight() { confirm(std::to_string(jeu.state.somme)); }

@@ -33,7 +33,7 @@ inline constexpr std::array kLayout{
     Placement{"Edit1", QRect(39, 7, 124, 63)},
     Placement{"BitBtn5", QRect(37, 79, 124, 55)},
     Placement{"commence", QRect(228, 166, 312, 128)},
-    Placement{"Fini", QRect(192, -2, 411, 630)},
+    Placement{"Fini", QRect(192, -2, kFiniWidth, 630)},
     Placement{"Label4", QRect(kLabel4Left, 248, 0, 0)},
     Placement{"BitBtn2", QRect(105, 111, 187, 69)},
     Placement{"BitBtn3", QRect(105, 213, 187, 48)},

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "game/view_state.h"
 #include "window/pictures.h"
 
 namespace calquino {
@@ -175,9 +176,9 @@ void AnswerEdit::keyPressEvent(QKeyEvent* event) {
     if (digit != 0)
         key = digit;
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        key = 13;
+        key = kReturnKey;
     else if (event->key() == Qt::Key_Backspace)
-        key = 8;
+        key = kBackspaceKey;
     else if (event->key() == Qt::Key_Delete)
         key = 0;  // an editing key, not a typed character, although X11 gives it the text DEL
     else if (!event->text().isEmpty())

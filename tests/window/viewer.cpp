@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         v.gauge.t = 100;
         v.gauge.score = 12;
         v.Label4.Caption = "Bravo !\rTu passes au niveau 2.";
-        v.Label4.Left = (411 - form.label4Width(v.Label4.Caption)) / 2;
+        v.Label4.Left = calquino::centredInFini(form.label4Width(v.Label4.Caption));
     }
     if (argc > 4 && !std::strcmp(argv[2], "full")) {
         v.Form1.Left = 0;

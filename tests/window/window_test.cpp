@@ -625,7 +625,7 @@ void WindowTest::renderMirrorsTheRecord() {
     v.Entree.Caption = "Qui joue ?";
     v.Fini.Visible = true;
     v.Label4.Caption = "Bravo !\rTu passes au niveau 4.";
-    v.Label4.Left = (411 - s.form.label4Width(v.Label4.Caption)) / 2;
+    v.Label4.Left = centredInFini(s.form.label4Width(v.Label4.Caption));
     v.Label2.Caption = "10";
     v.Label2.Visible = v.Label3.Visible = true;
     v.Label6.Caption = "5+5";
@@ -651,6 +651,9 @@ void WindowTest::renderMirrorsTheRecord() {
     QCOMPARE(label4->text(), QStringLiteral("Bravo !\nTu passes au niveau 4."));
     QCOMPARE(label4->width(), s.form.label4Width(v.Label4.Caption));
     QCOMPARE(label4->x(), v.Label4.Left);
+    // The end message stands centred across the end panel: the space left of it and the space
+    // right of it differ by the dropped half pixel at most.
+    QVERIFY(qAbs(s.child("Fini")->width() - label4->width() - 2 * label4->x()) <= 1);
     QVERIFY(label4->height() > 2 * QFontMetrics(label4->font()).ascent());  // two lines
     QCOMPARE(s.form.label4Width("Bravo !\rTu passes au niveau 4."),
              s.form.label4Width("Tu passes au niveau 4."));
@@ -1021,7 +1024,7 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     std::vector<char32_t> seen;
     s.child<AnswerEdit>("Edit1")->keyHook = [&](char32_t& key) {
         seen.push_back(key);
-        if (!(key >= U'0' && key <= U'9') && key != 8 && key != 13) key = 0;
+        if (!(key >= U'0' && key <= U'9') && key != kBackspaceKey && key != kReturnKey) key = 0;
     };
     auto* edit1 = s.child<QLineEdit>("Edit1");
     edit1->setFocus();
@@ -1038,7 +1041,7 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QTest::sendKeyEvent(QTest::Press, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QCOMPARE(edit1->text(), QStringLiteral("24"));
-    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', 8, 13, U'1', U'2', U'3', U'4'}));
+    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3', U'4'}));
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
