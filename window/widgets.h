@@ -159,10 +159,10 @@ char32_t digitOfKey(quint32 nativeScanCode, KeyCodes codes = kNativeKeyCodes);
 char32_t digitOfKey(const QKeyEvent& event);
 
 // The answer box: every key event that carries a character goes first through keyHook, with
-// Enter as 13 and Backspace as 8; a hook that sets the key to 0 discards the event. A key of the
-// top row or of the number pad is its digit (digitOfKey), and types that digit if the hook lets
-// it through. Delete carries none: it always erases. The hook is a function rather than a signal
-// because it must run at once and may change the key; the program sets it once.
+// Enter as kReturnKey and Backspace as kBackspaceKey; a hook that sets the key to 0 discards the
+// event. A key of the top row or of the number pad is its digit (digitOfKey), and types that digit
+// if the hook lets it through. Delete carries none: it always erases. The hook is a function rather
+// than a signal because it must run at once and may change the key; the program sets it once.
 class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
