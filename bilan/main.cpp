@@ -73,7 +73,8 @@ std::string usage() {
            playerFolderPath() +
            " sous le dossier courant, celui du jeu). Les fiches ne sont\n"
            "jamais modifiées. Le détail des réponses de chaque élève est lu dans le dossier " +
-           details + "\nà côté de DOSSIER (" + std::string(kPlayersParentName) + "/" + details + ").\n" + kUsageOptions;
+           details + "\nà côté de DOSSIER (" + std::string(kPlayersParentName) + "/" + details + ").\n" +
+           kUsageOptions;
 }
 
 struct Options {

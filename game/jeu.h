@@ -53,7 +53,8 @@ struct GameState {
 
 class Jeu {
 public:
-    // baseFolder is the working folder below which the player folder lies (playerFolder) ("." for the program).
+    // baseFolder is the working folder below which the player folder lies (playerFolder): "." for
+    // the program.
     // Defined in game/shell.cpp.
     Jeu(Environment& env, Disk& disk, const std::string& baseFolder = ".");
 

@@ -15,7 +15,8 @@ constexpr std::string_view kEnd = " points.";
 
 std::string formatResultLine(const std::string& dateText, std::int32_t level, std::int32_t points) {
     std::string line = dateText;
-    line.append(kLevelPiece).append(intToStr(level)).append(kPointsPiece).append(intToStr(points)).append(kEnd);
+    line.append(kLevelPiece).append(intToStr(level));
+    line.append(kPointsPiece).append(intToStr(points)).append(kEnd);
     return line;
 }
 
@@ -26,7 +27,8 @@ std::optional<ResultLine> parseResultLine(const std::string& line) {
     const std::size_t pointsAt = line.find(kPointsPiece, levelStart);
     if (pointsAt == std::string::npos) return std::nullopt;
     const std::size_t pointsStart = pointsAt + kPointsPiece.size();
-    if (line.size() < pointsStart + kEnd.size() || line.compare(line.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    if (line.size() < pointsStart + kEnd.size() ||
+        line.compare(line.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
         return std::nullopt;
     try {
         ResultLine result;

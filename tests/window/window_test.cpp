@@ -1041,7 +1041,8 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QTest::sendKeyEvent(QTest::Press, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QCOMPARE(edit1->text(), QStringLiteral("24"));
-    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3', U'4'}));
+    QCOMPARE(seen,
+             (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3', U'4'}));
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
