@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Small front door over CMake. `make run` builds and starts the game in this folder (the player
 # files go to Eleves/KEMU1 below it); `make test` builds and runs every test: the tests of the
 # normal build, the unit and widget tests again under AddressSanitizer and
@@ -21,7 +23,7 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initializati
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean \
-        format format-check
+        format format-check licence-check
 
 deps:
 	@sh tools/install-deps
@@ -39,8 +41,11 @@ run: build
 sim: build
 	$(BUILD)/calquino-sim
 
-# The parts run one after the other, each stopping `make test` when it fails.
+# The parts run one after the other, each stopping `make test` when it fails: first the layout of
+# the C++ sources and the licence lines of every file, then the builds and their tests.
 test: deps
+	@$(MAKE) --no-print-directory format-check
+	@$(MAKE) --no-print-directory licence-check
 	@$(MAKE) --no-print-directory test-build
 	@$(MAKE) --no-print-directory test-package
 	@$(MAKE) --no-print-directory test-asan
@@ -101,6 +106,11 @@ format: deps
 
 format-check: deps
 	@sh tools/format --check
+
+# Every source file, script and build file opens with its two SPDX lines; `python3
+# tools/licence-lines` adds them where they are missing.
+licence-check:
+	@python3 tools/licence-lines --check
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist

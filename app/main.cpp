@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino: the program. It takes no command-line arguments and reads no configuration; the
 // player files are kept below the folder it is started in.
 

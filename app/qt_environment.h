@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules' view of the world outside, for the real program: Qt message boxes, the window's
 // focus and font metrics, the system clock, the primary screen and standard error.

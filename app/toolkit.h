@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program changes in Qt's own set-up, once the application object exists and before the
 // window is built. Neither change alters what the pupil sees; both keep the running program to

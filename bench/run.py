@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Calquino's benchmarks. Prints a Markdown table of figures; it checks nothing and fails only when
 a measurement cannot be made.
 

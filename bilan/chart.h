@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart of a pupil's results, drawn with at most one point per pixel column: the results that
 // fall on one column keep their first, lowest, highest and last points, so that a long history

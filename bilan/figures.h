@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The figures of the whole class, added up pupil by pupil: how many pupils, their play periods
 // this week and this month, the pupils at each level, how the class answers each sum and which

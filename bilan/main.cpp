@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino-bilan: the class summary of a player folder, as an HTML page and as a CSV table.
 //
 //   calquino-bilan [--html FILE] [--csv FILE] [--csv-details FILE] [--open] [FOLDER]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The class summary as one self-contained HTML page in French: no script, no link to anything,
 // the style and the charts inline, with a print style for A4 and a narrow layout for a phone.

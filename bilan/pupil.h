@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One pupil as the class summary sees it: the player file read with the game's own reader and
 // whole-number conversion (records/), its history split into dated results and notes, and the detail file

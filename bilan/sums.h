@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a pupil answers each of the 36 sums a+b (a and b from 0 to 5), from the detail file.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The class's results as tables for a spreadsheet: UTF-8 starting with a byte order mark (so that
 // a double click opens accented names right in the common office suites), ";" between fields, fields quoted as

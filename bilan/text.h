@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text helpers of the class summary: valid UTF-8, HTML escaping, CSV fields, and the small
 // pieces of French the page and the messages are made of.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file system held in memory, for the fuzz targets: loading and saving a player thousands of
 // times a second without touching the machine's disk. Paths are plain strings; a folder is a name

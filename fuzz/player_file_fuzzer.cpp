@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the player file reader. Every input is the content of a player file:
 //  - the reader's cut into header, level line and history is checked against a second cut written
 //    from the line rules (CR LF, LF or CR end a line; Ctrl-Z ends the file; no extra empty line

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the whole-number conversion. Every input is converted and checked against a
 // second, independently written reading of the same rules: both must accept the same texts with
 // the same value, a refusal must carry the exact message, and an accepted value must survive the

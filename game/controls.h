@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control table: every control of the view state, by its name and its field. The window
 // mirrors the record by walking it, the headless driver parses control names and prints `show`

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything outside the process that the rules use: message boxes, keyboard focus, text
 // measuring, the random source, the clock, the date and the screen, and standard error. The program gives the rules a

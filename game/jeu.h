@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of Calquino, on the player records of records/, without any GUI. One object holds the
 // whole game: the game state, the view state it drives, and every operation under its own name.

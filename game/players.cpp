@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registering, listing, loading and saving players: who may play, and when a result is kept, on
 // the player folder and the player files of records/.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view state: the properties of the window's controls that the rules change or that a pupil
 // changes by typing. The rules write it; the Qt window mirrors it onto its widgets after every event

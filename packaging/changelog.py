@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the package's Debian changelog from the releases of the AppStream metainfo, the one list
 of releases:
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The detail file of a pupil: one line for every judged answer, kept beside the player folder as
 // Eleves/Details/<name>.tsv, so that the chooser, which lists Eleves/KEMU1/, never sees it and the

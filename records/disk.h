@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system layer of the player records: every file access of the records goes through a
 // Disk, at the level of the system calls, so that tests can make any single call fail with a

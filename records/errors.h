@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The errors that abandon an event handler and reach the error box: the one the player files raise,
 // and a text that is not a whole number. No operation catches them: what was done before the error

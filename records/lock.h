@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lock of one player, taken for the few milliseconds in which a program checks and replaces
 // the player file, or appends to the player's detail file, so that programs on several computers

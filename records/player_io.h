@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reading and safe whole-file replacing of player files, through a Disk. Failures raise
 // IoError with the text of ioErrorText; a missing folder on the path reads as "Invalid filename".

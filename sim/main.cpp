@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino-sim: the rules and the player files of Calquino without any window. It runs the start-up
 // in the current working folder, then reads events on standard input, one a line, and answers on
 // standard output. A maintainer uses it to replay a pupil's problem; tests use it for scenarios.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for everything outside the process, for tests of the rules: it records message
 // boxes, focus requests and warnings, gives a fixed date, a clock that moves only when told, a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging the answer: the key filter, the peek rule, the feedback and the pause before the next
 // problem.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every judged answer appended to the player's detail file, through the rules' own interface.
 
 #include <gtest/gtest.h>

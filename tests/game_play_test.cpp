@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play period: ready screen, the clock, the end screen and the level change, and the menu
 // commands that interrupt a period.
 

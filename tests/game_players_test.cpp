@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registering, listing, loading and saving players, on a real temporary folder.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, quitting with its save, the display modes and the information message.
 
 #include "game/random_source.h"

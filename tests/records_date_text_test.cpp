@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date text that starts every saved history line: the region's short date, and dd/MM/yyyy
 // where the system has no region.
 

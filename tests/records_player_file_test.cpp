@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player file format: what the writer produces and how the reader cuts any file into lines.
 // Files may come from other editors and systems, so every line ending and the Ctrl-Z end mark are
 // read the same way.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save must never lose a pupil's history: whichever system call fails, the player file is either
 // the old one or the new one, whole, no temporary file is left, and the failure is reported.
 

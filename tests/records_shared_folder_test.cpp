@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One player folder shared by several computers (a folder on a school server): two programs on
 // one folder stand for two computers here. A result saved by one must never be dropped by the
 // other, whatever each showed in its history box; the player's lock makes each save one step.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless driver calquino-sim, run as a real process in an empty working folder: its event
 // language, its answers, its exit codes, and whole scenarios played through it.
 

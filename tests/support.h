@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests share: a throw-away working folder on the real file system, a Disk double that
 // passes every call to the real file system except one chosen call, which it fails with a chosen

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes docs/bilan.png and docs/bilan-print.png: the class summary of a made-up class of 18 pupils,
 six weeks of play up to today (the player files and the detail files of every answer), written by
 calquino-bilan and photographed by headless Chromium; then the same page printed to PDF as the

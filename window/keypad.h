@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keypad on the play screen, for a pupil at a touch screen or an interactive board with no
 // keyboard at hand: the ten digits and a correction key, in the free band left of the answer

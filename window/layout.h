@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's layout: where each control lies in its parent's inner area, at its design size.
 // The window places its controls from this table alone; tests read it rather than copy it.

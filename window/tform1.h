@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window Form1: a frameless, always-on-top window with a menu, the play area placed in
 // its inner area, the entry and end panels, and the three timers. It shows the view-state record

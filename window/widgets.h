@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of control the window is made of, where Qt has no ready one with the same look:
 // the play area's frame, the panels with their bevels, the card table, the picture controls, the

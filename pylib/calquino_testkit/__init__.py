@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the Python tests, the benchmarks and the tools share, in one place:
 
 - xsession: a private X server (Xvfb) driven by xdotool, and its screenshots;

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Player files and detail files, as the game writes them, for tests, benchmarks and tools.
 
 A player file is the title line "*_*", the level, then the history lines, each ended by CR LF. A

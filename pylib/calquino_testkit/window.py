@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's window on a private X server: where its controls lie, what its pixels show, and
 one start of the program with its window found on the screen."""
 

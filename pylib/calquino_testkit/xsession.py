@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Driving the real program on a private X server: Xvfb on a free display, xdotool for the
 pointer and the keyboard, ImageMagick's import for screenshots. Used by the end-to-end tests, the
 package check and the benchmarks.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program through its real window and its real event wiring, under the offscreen platform:
 // a pupil registers, plays, peeks, answers, meets the error box, reaches the end of a period and
 // quits by each path; the player file on disk is what the pupil's progress depends on.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """calquino-bilan run as a process on fixture player folders.
 
     bilan_test.py PATH_TO_CALQUINO_BILAN [unittest arguments, e.g. a test class]"""

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The class summary opened in a real browser: headless Chromium loads the page written by
 calquino-bilan and dumps the DOM it built; the table is read from that DOM. The same page at a
 phone's width must not overflow sideways, and printed to PDF as the print dialog does by default

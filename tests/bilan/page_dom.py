@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small element tree of an HTML page, built with the standard library's parser, to read the
 class summary's table as a browser would see its elements."""
 

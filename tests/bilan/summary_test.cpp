@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class summary's pure parts: dates and results, the cell rule, the week, the level bands, the
 // play periods, the chart's columns, the class's figures, the text helpers, and the page's rows
 // kept in memory when the spool file fails.

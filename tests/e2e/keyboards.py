@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end: the keys of a classroom's keyboards in the real program on a private X server.
 
     keyboards.py PATH/TO/calquino

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end: a pupil registers, plays one problem and quits, in the real program on a private X
 server; a second start in the same folder lists the pupil.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Debian package as a distribution and a school's technician would:
 
     check_package.py dist/calquino_<version>_<arch>.deb

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The three places a user reads the release agree: the Debian changelog, the metainfo's
 <releases> (which software centres show) and `calquino-bilan --version`.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input of every kind reaches the player records sooner or later: files that cannot be read,
 // a player folder that is no folder, a folder that cannot be written, a full disk, odd names,
 // huge histories, hand-edited level lines. Each must give a clear error (the text the error box

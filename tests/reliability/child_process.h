@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A child process of the tests, with its standard output read through a pipe. The tests end every
 // child they start, by its process id.

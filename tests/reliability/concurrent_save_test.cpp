@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several pupils share one working folder, and two copies of the program may run at once (two
 // sessions on one computer, or two computers on one shared folder). Their saves must never mix
 // into a torn file: whoever reads the file at any moment reads one whole save. (One pupil saved

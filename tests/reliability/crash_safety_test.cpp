@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pupil's history must survive the program being stopped at any moment: killed by the teacher,
 // by the system, or by a power cut in the middle of a save. A real saving process is killed with
 // SIGKILL at 200 moments or more; after each kill the player file is the old or the new file, whole, and

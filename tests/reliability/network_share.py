@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The shared-folder tests on a real network file system.
 
     network_share.py RELIABILITY_TESTS [COMMAND ...]

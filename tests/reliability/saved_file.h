@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player files that the reliability tests' saver writes, and how a test tells a whole one
 // from a torn one. Each save holds the title line, `padding` lines that name the writer and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino-reliability-saver: one pupil's results saved in a loop, through the real rules and the
 // real file system, for the crash-safety and concurrency tests.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A class on several computers shares one player folder on a school server. Two headless drivers
 // stand for two computers, each reaching the folder through its own mount of the share (or both
 // on a local folder in the normal test run): no result and no answer line of either may ever be

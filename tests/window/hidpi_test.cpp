@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen at 200 % (run with QT_SCALE_FACTOR=2): the layout keeps the design's
 // geometry in device-independent pixels, every picture is the one drawn at twice the size (never
 // the small one blown up) and the gauge is drawn in device pixels.

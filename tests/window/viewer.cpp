@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the window on one of its screens, for a look under a real X server:
 //   calquino-window-viewer entry|ready|playing|lifted|wrong|end [full WIDTH HEIGHT] [touch] [save FILE]
 // "lifted" is playing with the left cover lifted; "wrong" is the pause after a wrong answer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the window: its geometry, what each screen shows, the covers under the pointer,
 // the gauge, the pictures it carries and the mirroring of the rules' view state.
 

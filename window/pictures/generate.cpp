@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture the window carries and writes them as PNG files into the folder given on
 // the command line:
 //   0.png .. 5.png      the cards, 240 x 240, RGB: dots as on a die on the card colour
