@@ -27,9 +27,10 @@ std::vector<HeldMessage>* held = nullptr;
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs("calquino : aucun affichage graphique n'est disponible, le programme ne peut pas "
-                   "démarrer.\n",
-                   stderr);
+        std::fputs(
+            "calquino : aucun affichage graphique n'est disponible, le programme ne peut pas "
+            "démarrer.\n",
+            stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -61,7 +62,8 @@ void toolkitStarted() {
 }
 
 void setApplicationTitle() {
-    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QCoreApplication::setApplicationName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 }  // namespace calquino

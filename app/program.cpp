@@ -15,9 +15,9 @@
 #include <exception>
 
 #include "game/controls.h"
-#include "records/errors.h"
 #include "game/events.h"
 #include "records/disk.h"
+#include "records/errors.h"
 #include "window/widgets.h"
 
 namespace calquino {
@@ -136,12 +136,11 @@ void Program::wire() {
                 run([&j, keyPress, &key] { (j.*keyPress)(key); });
             };
             break;
-        case EventKind::Close:
-            close_ = handler;
-            break;
+        case EventKind::Close: close_ = handler; break;
         }
     }
-    if (!defaultButton_ || !close_) qFatal("calquino: the window has no default button or no close event");
+    if (!defaultButton_ || !close_)
+        qFatal("calquino: the window has no default button or no close event");
     f.installEventFilter(this);
 }
 
@@ -169,7 +168,8 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
         enterPressedOn_ = nullptr;
         if (!sameControl) return true;
         if (!button) {
-            const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            const auto mods =
+                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
             if (mods == Qt::NoModifier && defaultButton_->isVisible() && defaultButton_->isEnabled())
                 button = defaultButton_;
         }

@@ -37,7 +37,7 @@ void QtEnvironment::showMessage(const std::string& text) {
     message(QCoreApplication::applicationName().toStdString(), text);
 }
 
-void QtEnvironment::focus(Edit ViewState::* field) {
+void QtEnvironment::focus(Edit ViewState::*field) {
     if (jeu_) form_.render(jeu_->view);
     QWidget* widget = form_.widgetOf(field);
     if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);

@@ -23,7 +23,7 @@ public:
 
     void message(const std::string& title, const std::string& text) override;
     void showMessage(const std::string& text) override;
-    void focus(Edit ViewState::* field) override;
+    void focus(Edit ViewState::*field) override;
     int label4Width(const std::string& caption) override;
     void randomize(std::uint32_t seed) override { source_.seed(seed); }
     int random(int n) override { return source_.next(n); }

@@ -34,8 +34,7 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return icon().pixmap(size, mode, state);
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
         return icon().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -91,7 +90,8 @@ public:
         if (which == SP_DialogOkButton || which == SP_DialogCancelButton) {
             const bool ok = which == SP_DialogOkButton;
             // The desktop's icon theme comes first, as in the common style.
-            const QString themed = ok ? QStringLiteral("dialog-ok-apply") : QStringLiteral("dialog-cancel");
+            const QString themed =
+                ok ? QStringLiteral("dialog-ok-apply") : QStringLiteral("dialog-cancel");
             if (!(QGuiApplication::desktopSettingsAware() && QIcon::hasThemeIcon(themed))) {
                 QIcon& icon = ok ? okIcon_ : cancelIcon_;
                 if (icon.isNull())

@@ -44,7 +44,8 @@ std::string chartPath(const std::vector<ChartColumn>& columns) {
         // other: two moves a column.
         const long long from = d.empty() ? c.first : y;
         const bool highFirst = std::abs(from - c.highest) <= std::abs(from - c.lowest);
-        const long long enter = highFirst ? c.highest : c.lowest, leave = highFirst ? c.lowest : c.highest;
+        const long long enter = highFirst ? c.highest : c.lowest,
+                        leave = highFirst ? c.lowest : c.highest;
         if (d.empty()) {
             d += 'M';
             number(c.x);

@@ -14,9 +14,9 @@
 namespace calquino::bilan {
 
 struct ChartColumn {
-    int x = 0;  // 0 .. width - 1
+    int x = 0;                                                  // 0 .. width - 1
     std::int32_t first = 0, lowest = 0, highest = 0, last = 0;  // points
-    std::int32_t level = 0;  // the level of the column's last result
+    std::int32_t level = 0;                                     // the level of the column's last result
 
     friend bool operator==(const ChartColumn&, const ChartColumn&) = default;
 };

@@ -15,11 +15,11 @@ SumState ClassSum::state() const {
 
 int ClassSum::inState() const {
     switch (state()) {
-        case SumState::Knows: return knows;
-        case SumState::Counts: return counts;
-        case SumState::NotYet: return notYet;
-        case SumState::TooFew: return tooFew;
-        case SumState::Never: break;
+    case SumState::Knows: return knows;
+    case SumState::Counts: return counts;
+    case SumState::NotYet: return notYet;
+    case SumState::TooFew: return tooFew;
+    case SumState::Never: break;
     }
     return 0;
 }
@@ -73,11 +73,11 @@ void ClassFigures::add(const Pupil& pupil) {
         for (std::size_t i = 0; i < 36; ++i) {
             ClassSum& sum = sums[i];
             switch (cellState(pupil.sums.cells[i])) {
-                case SumState::Knows: ++sum.knows; break;
-                case SumState::Counts: ++sum.counts; break;
-                case SumState::NotYet: ++sum.notYet; break;
-                case SumState::TooFew: ++sum.tooFew; break;
-                case SumState::Never: break;
+            case SumState::Knows: ++sum.knows; break;
+            case SumState::Counts: ++sum.counts; break;
+            case SumState::NotYet: ++sum.notYet; break;
+            case SumState::TooFew: ++sum.tooFew; break;
+            case SumState::Never: break;
             }
         }
     }

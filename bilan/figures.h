@@ -26,8 +26,8 @@ inline constexpr int kPractiseShown = 5;
 struct ClassSum {
     int knows = 0, counts = 0, notYet = 0, tooFew = 0;
 
-    int met() const { return knows + counts + notYet; }      // pupils with a state of their own
-    int toHelp() const { return counts + notYet; }           // pupils who do not know it yet
+    int met() const { return knows + counts + notYet; }  // pupils with a state of their own
+    int toHelp() const { return counts + notYet; }       // pupils who do not know it yet
     // The state most pupils show (a tie goes to the weaker); TooFew when no pupil has enough
     // recent answers but some answered, Never when none did.
     SumState state() const;
@@ -54,7 +54,7 @@ struct ClassFigures {
 
     Date today;
     int pupils = 0;
-    int sessionsThisWeek = 0;   // play periods from Monday to Sunday of today's week
+    int sessionsThisWeek = 0;  // play periods from Monday to Sunday of today's week
     int sessionsThisMonth = 0;
     std::array<int, 8> atLevel{};  // levels 1..8; the last also counts levels above 8
     int aboveEight = 0;            // of those at 8, the pupils who passed it (level 9 and more)

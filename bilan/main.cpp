@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +93,8 @@ struct UsageError {
 
 // Returns false when the program is done (--help, --version).
 bool parse(int argc, char** argv, Options& options) {
-    bool folderGiven = false, htmlGiven = false, csvGiven = false, detailsGiven = false, onlyFolder = false;
+    bool folderGiven = false, htmlGiven = false, csvGiven = false, detailsGiven = false,
+         onlyFolder = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -148,10 +149,12 @@ bool parse(int argc, char** argv, Options& options) {
             throw UsageError{"option inconnue : " + arg};
         }
     }
-    const int onStandardOutput = (htmlGiven && options.html.front() == "-") + (csvGiven && options.csv == "-") +
+    const int onStandardOutput = (htmlGiven && options.html.front() == "-") +
+                                 (csvGiven && options.csv == "-") +
                                  (detailsGiven && options.csvDetails == "-");
     if (onStandardOutput > 1)
-        throw UsageError{"la page et les tableaux ne peuvent pas aller à plusieurs sur la sortie standard"};
+        throw UsageError{
+            "la page et les tableaux ne peuvent pas aller à plusieurs sur la sortie standard"};
     if (!htmlGiven && !csvGiven && !detailsGiven && !options.open) options.html.push_back("-");
     return true;
 }
@@ -218,7 +221,8 @@ public:
     // Ends the writing; the error, or empty.
     std::string finish() {
         if (path_ == "-") {
-            if (error_.empty() && std::fflush(stdout) != 0) error_ = "écriture impossible sur la sortie standard";
+            if (error_.empty() && std::fflush(stdout) != 0)
+                error_ = "écriture impossible sur la sortie standard";
             return error_;
         }
         flush();
@@ -249,16 +253,18 @@ private:
         while (error_.empty() && done < buffer_.size()) {
             const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error_ = frenchIoError(errno);
-            else done += static_cast<std::size_t>(n);
+            if (n < 0)
+                error_ = frenchIoError(errno);
+            else
+                done += static_cast<std::size_t>(n);
         }
         buffer_.clear();
     }
 
     std::string path_;
-    std::string target_;     // the plain file replaced at the end (a link's file)
+    std::string target_;  // the plain file replaced at the end (a link's file)
     std::string temporary_;
-    bool direct_ = false;    // written in place: a device or a pipe
+    bool direct_ = false;  // written in place: a device or a pipe
     int fd_ = -1;
     std::string buffer_;
     std::string error_;
@@ -286,7 +292,8 @@ std::vector<std::string> frenchOrder(std::vector<std::string> names) {
     };
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
-    for (auto& name : names) keyed.push_back({collator.sortKey(QString::fromUtf8(name)), std::move(name)});
+    for (auto& name : names)
+        keyed.push_back({collator.sortKey(QString::fromUtf8(name)), std::move(name)});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         const int order = a.key.compare(b.key);
         return order != 0 ? order < 0 : a.name < b.name;

@@ -121,9 +121,9 @@ void progressionCell(std::string& out, const Pupil& pupil) {
         if (i == 0 || results[i].level != results[i - 1].level)
             levels += (runs++ == 0 ? "" : ", ") + std::to_string(results[i].level);
     }
-    const std::string alternative = plural(static_cast<long long>(results.size()), "séance", "séances") + ", de " +
-                                    std::to_string(worst) + " à " + std::to_string(best) + " points, " +
-                                    (runs == 1 ? "niveau " : "niveaux ") + levels;
+    const std::string alternative = plural(static_cast<long long>(results.size()), "séance", "séances") +
+                                    ", de " + std::to_string(worst) + " à " + std::to_string(best) +
+                                    " points, " + (runs == 1 ? "niveau " : "niveaux ") + levels;
 
     const std::vector<ChartColumn> columns = downsample(results, kChartColumns);
     out += "<svg class=\"courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
@@ -137,11 +137,14 @@ void progressionCell(std::string& out, const Pupil& pupil) {
     for (std::size_t start = 0; start < columns.size();) {
         std::size_t end = start;
         while (end + 1 < columns.size() && columns[end + 1].level == columns[start].level) ++end;
-        const double left = start == 0 ? kPlotLeft : (columnX(columns[start - 1].x) + columnX(columns[start].x)) / 2;
-        const double right = end + 1 == columns.size() ? kPlotLeft + kChartColumns
-                                                       : (columnX(columns[end].x) + columnX(columns[end + 1].x)) / 2;
-        out += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(bandTop) + "\" width=\"" + decimal(right - left) +
-               "\" height=\"" + decimal(bandBottom - bandTop) + "\" fill=\"" + levelTint(columns[start].level) + "\"/>";
+        const double left =
+            start == 0 ? kPlotLeft : (columnX(columns[start - 1].x) + columnX(columns[start].x)) / 2;
+        const double right = end + 1 == columns.size()
+                                 ? kPlotLeft + kChartColumns
+                                 : (columnX(columns[end].x) + columnX(columns[end + 1].x)) / 2;
+        out += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(bandTop) + "\" width=\"" +
+               decimal(right - left) + "\" height=\"" + decimal(bandBottom - bandTop) + "\" fill=\"" +
+               levelTint(columns[start].level) + "\"/>";
         if (start > 0)
             out += "<path class=\"changement\" d=\"M" + decimal(left) + " " + decimal(bandTop) + "V" +
                    decimal(bandBottom) + "\"/>";
@@ -151,17 +154,20 @@ void progressionCell(std::string& out, const Pupil& pupil) {
         start = end + 1;
     }
     out += kAxisMark;
-    out += "<svg x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) + "\" width=\"" +
-           std::to_string(kChartColumns) + "\" height=\"" + std::to_string(kPlotHeight) + "\" viewBox=\"";
+    out += "<svg x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) +
+           "\" width=\"" + std::to_string(kChartColumns) + "\" height=\"" + std::to_string(kPlotHeight) +
+           "\" viewBox=\"";
     out += kScaleMark;
     out += "\" preserveAspectRatio=\"none\" overflow=\"visible\"><path class=\"seuil\" d=\"M0-10H" +
-           std::to_string(kChartColumns - 1) + "\"/><path class=\"" + (columns.size() == 1 ? "un" : "points") +
-           "\" d=\"" + chartPath(columns) + (columns.size() == 1 ? "h0" : "") + "\"/></svg></svg></td>";
+           std::to_string(kChartColumns - 1) + "\"/><path class=\"" +
+           (columns.size() == 1 ? "un" : "points") + "\" d=\"" + chartPath(columns) +
+           (columns.size() == 1 ? "h0" : "") + "\"/></svg></svg></td>";
 }
 
 // What the marks stand for in one chart's text, for the class's scale.
 std::string scaleText(std::int32_t top) {
-    return "0 -" + std::to_string(top) + " " + std::to_string(kChartColumns - 1) + " " + std::to_string(top);
+    return "0 -" + std::to_string(top) + " " + std::to_string(kChartColumns - 1) + " " +
+           std::to_string(top);
 }
 
 std::string axisText(std::int32_t top) {
@@ -179,11 +185,11 @@ std::string axisText(std::int32_t top) {
 
 const char* stateClass(SumState state) {
     switch (state) {
-        case SumState::Knows: return "s";
-        case SumState::Counts: return "c";
-        case SumState::NotYet: return "p";
-        case SumState::TooFew: return "r";
-        case SumState::Never: break;
+    case SumState::Knows: return "s";
+    case SumState::Counts: return "c";
+    case SumState::NotYet: return "p";
+    case SumState::TooFew: return "r";
+    case SumState::Never: break;
     }
     return "j";
 }
@@ -191,22 +197,22 @@ const char* stateClass(SumState state) {
 // The mark that reads without colour, on screen and on paper.
 const char* stateMark(SumState state) {
     switch (state) {
-        case SumState::Knows: return "✓";
-        case SumState::Counts: return "∴";
-        case SumState::NotYet: return "✗";
-        case SumState::TooFew: return "?";
-        case SumState::Never: break;
+    case SumState::Knows: return "✓";
+    case SumState::Counts: return "∴";
+    case SumState::NotYet: return "✗";
+    case SumState::TooFew: return "?";
+    case SumState::Never: break;
     }
     return "";
 }
 
 const char* stateWords(SumState state) {
     switch (state) {
-        case SumState::Knows: return "sait";
-        case SumState::Counts: return "compte encore";
-        case SumState::NotYet: return "pas encore";
-        case SumState::TooFew: return "pas assez de réponses";
-        case SumState::Never: break;
+    case SumState::Knows: return "sait";
+    case SumState::Counts: return "compte encore";
+    case SumState::NotYet: return "pas encore";
+    case SumState::TooFew: return "pas assez de réponses";
+    case SumState::Never: break;
     }
     return "jamais posée";
 }
@@ -219,8 +225,9 @@ std::string sumText(int a, int b) {
 std::string cellText(int a, int b, const SumCell& cell) {
     const SumState state = cellState(cell);
     std::string text = sumText(a, b) + kSp + ": " + stateWords(state) + kSp + "; " +
-                       std::to_string(cell.sansRegard) + " sans regarder, " + std::to_string(cell.avecRegards) +
-                       " en regardant, " + std::to_string(cell.faux) + " faux";
+                       std::to_string(cell.sansRegard) + " sans regarder, " +
+                       std::to_string(cell.avecRegards) + " en regardant, " + std::to_string(cell.faux) +
+                       " faux";
     if (state == SumState::TooFew && cell.ever > cell.recent())
         text += " (" + plural(cell.ever, "réponse", "réponses") + " en tout)";
     return text;
@@ -266,7 +273,8 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
 void sumsCell(std::string& out, const Pupil& pupil) {
     out += "<td class=\"sommes\" data-l=\"Sommes\">";
     if (!pupil.detailError.empty()) {
-        out += "<span class=\"erreur\">détail illisible" + kSp + ": " + escapeHtml(pupil.detailError) + "</span></td>";
+        out += "<span class=\"erreur\">détail illisible" + kSp + ": " + escapeHtml(pupil.detailError) +
+               "</span></td>";
         return;
     }
     if (pupil.details.empty()) {
@@ -288,8 +296,10 @@ void sumsCell(std::string& out, const Pupil& pupil) {
             if (cell.ever > 0) numbers += "<li>" + cellText(a, b, cell) + "</li>";
         }
     gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
-    out += "<details><summary>Les nombres</summary><p>Réponses récentes justes sans regarder, justes en regardant, "
-           "fausses" + kSp + ":</p><ul class=\"nombres\">" + numbers + "</ul></details></td>";
+    out +=
+        "<details><summary>Les nombres</summary><p>Réponses récentes justes sans regarder, justes en regardant, "
+        "fausses" +
+        kSp + ":</p><ul class=\"nombres\">" + numbers + "</ul></details></td>";
 }
 
 struct Column {
@@ -454,21 +464,24 @@ std::string overview(const ClassFigures& f) {
     std::string bars;
     for (int level = 1; level <= 8; ++level) {
         const int count = f.atLevel[static_cast<std::size_t>(level - 1)];
-        alternative += (level > 1 ? ", niveau " : "niveau ") + std::to_string(level) + kSp + ": " + std::to_string(count);
+        alternative += (level > 1 ? ", niveau " : "niveau ") + std::to_string(level) + kSp + ": " +
+                       std::to_string(count);
         const double height = 80.0 * count / most;
         const double left = 8 + (level - 1) * 36;
-        bars += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(100 - height) + "\" width=\"28\" height=\"" +
-                decimal(height) + "\"/>";
-        bars += "<text x=\"" + decimal(left + 14) + "\" y=\"" + decimal(96 - height) + "\">" + std::to_string(count) +
-                "</text>";
+        bars += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(100 - height) +
+                "\" width=\"28\" height=\"" + decimal(height) + "\"/>";
+        bars += "<text x=\"" + decimal(left + 14) + "\" y=\"" + decimal(96 - height) + "\">" +
+                std::to_string(count) + "</text>";
         bars += "<text x=\"" + decimal(left + 14) + "\" y=\"114\">" + std::to_string(level) + "</text>";
     }
-    out += "<figure>\n<svg class=\"niveaux\" id=\"niveaux\" role=\"img\" viewBox=\"0 0 300 120\" width=\"300\" "
-           "height=\"120\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
-           alternative + "</title>" + bars + "</svg>\n";
-    out += "<figcaption>Élèves par niveau. Après une séance réussie au niveau 8, la fiche d'un élève dit niveau 9" +
-           (f.aboveEight > 0 ? " (" + plural(f.aboveEight, "élève", "élèves") + ")" : std::string()) +
-           "" + kSp + ": il est compté au niveau 8, qu'il a réussi.</figcaption>\n</figure>\n</section>\n";
+    out +=
+        "<figure>\n<svg class=\"niveaux\" id=\"niveaux\" role=\"img\" viewBox=\"0 0 300 120\" width=\"300\" "
+        "height=\"120\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
+        alternative + "</title>" + bars + "</svg>\n";
+    out +=
+        "<figcaption>Élèves par niveau. Après une séance réussie au niveau 8, la fiche d'un élève dit niveau 9" +
+        (f.aboveEight > 0 ? " (" + plural(f.aboveEight, "élève", "élèves") + ")" : std::string()) + "" +
+        kSp + ": il est compté au niveau 8, qu'il a réussi.</figcaption>\n</figure>\n</section>\n";
     return out;
 }
 
@@ -489,11 +502,15 @@ std::string keyList() {
         SumState state;
         std::string words;
     } keys[] = {
-        {SumState::Knows, "sait" + kSp + ": plus de la moitié de ses réponses récentes sont justes sans regarder les cartes"},
-        {SumState::Counts, "compte encore" + kSp + ": entre les deux, juste le plus souvent mais en regardant les cartes"},
-        {SumState::NotYet, "pas encore" + kSp + ": plus de la moitié de ses réponses récentes sont fausses"},
-        {SumState::TooFew, "pas assez de réponses" + kSp + ": moins de " + std::to_string(kFewestAnswers) +
-                               " réponses récentes"},
+        {SumState::Knows,
+         "sait" + kSp +
+             ": plus de la moitié de ses réponses récentes sont justes sans regarder les cartes"},
+        {SumState::Counts,
+         "compte encore" + kSp + ": entre les deux, juste le plus souvent mais en regardant les cartes"},
+        {SumState::NotYet,
+         "pas encore" + kSp + ": plus de la moitié de ses réponses récentes sont fausses"},
+        {SumState::TooFew, "pas assez de réponses" + kSp + ": moins de " +
+                               std::to_string(kFewestAnswers) + " réponses récentes"},
         {SumState::Never, "case vide" + kSp + ": jamais posée"},
     };
     for (const auto& key : keys) {
@@ -503,20 +520,22 @@ std::string keyList() {
         out += stateMark(key.state);
         out += "</td></tr></table>" + key.words + "</li>\n";
     }
-    out += "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"j b\"></td></tr></table>cadre épais" +
-           kSp + ": les sommes du niveau actuel de l'élève</li>\n</ul>\n";
+    out +=
+        "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"j b\"></td></tr></table>cadre épais" +
+        kSp + ": les sommes du niveau actuel de l'élève</li>\n</ul>\n";
     return out;
 }
 
 std::string classSums(const ClassFigures& f) {
     std::string out = "<section class=\"classe-sommes\">\n<h2>Les sommes de la classe</h2>\n";
-    out += "<p class=\"legende\">Une case par somme, le premier terme en ligne, le second en colonne. Pour chaque "
-           "élève, une case regarde les " +
-           std::to_string(kRecentAnswers) + " dernières réponses à la somme, parmi celles des " +
-           std::to_string(kRecentDays / 7) + " dernières semaines" + kSp + "; il en faut au moins " +
-           std::to_string(kFewestAnswers) +
-           " pour dire où en est l'élève. La case de la classe dit où en sont le plus d'élèves (à égalité, le "
-           "moins bon), et son nombre est celui des élèves qui en sont là.</p>\n";
+    out +=
+        "<p class=\"legende\">Une case par somme, le premier terme en ligne, le second en colonne. Pour chaque "
+        "élève, une case regarde les " +
+        std::to_string(kRecentAnswers) + " dernières réponses à la somme, parmi celles des " +
+        std::to_string(kRecentDays / 7) + " dernières semaines" + kSp + "; il en faut au moins " +
+        std::to_string(kFewestAnswers) +
+        " pour dire où en est l'élève. La case de la classe dit où en sont le plus d'élèves (à égalité, le "
+        "moins bon), et son nombre est celui des élèves qui en sont là.</p>\n";
     if (f.withDetails == 0) {
         out += "<p id=\"sommes-classe\">pas encore de détail</p>\n" + keyList() + "</section>\n";
         return out;
@@ -529,43 +548,53 @@ std::string classSums(const ClassFigures& f) {
             const std::size_t i = static_cast<std::size_t>(a * 6 + b);
             const ClassSum& sum = f.sums[i];
             const SumState state = sum.state();
-            cells[i] = {state, state == SumState::Never ? std::string() : kSp + std::to_string(sum.inState()), false};
+            cells[i] = {state,
+                        state == SumState::Never ? std::string() : kSp + std::to_string(sum.inState()),
+                        false};
             if (state != SumState::Never) numbers += "<li>" + classSumText(a, b, sum) + "</li>";
         }
     gridTable(out, "grille grande", "sommes-classe", "Sommes de la classe", cells);
-    out += "<details><summary>Les nombres de chaque somme</summary><ul class=\"nombres\" id=\"nombres-classe\">" +
-           numbers + "</ul></details>\n</div>\n" + keyList();
+    out +=
+        "<details><summary>Les nombres de chaque somme</summary><ul class=\"nombres\" id=\"nombres-classe\">" +
+        numbers + "</ul></details>\n</div>\n" + keyList();
 
     out += "<div>\n<h3>À travailler cette semaine</h3>\n";
     const std::vector<int> practise = sumsToPractise(f.sums);
     if (practise.empty()) {
-        out += "<p id=\"a-travailler\">Aucune somme" + kSp + ": chaque somme est sue par au moins deux élèves sur "
+        out += "<p id=\"a-travailler\">Aucune somme" + kSp +
+               ": chaque somme est sue par au moins deux élèves sur "
                "trois de ceux qui l'ont rencontrée récemment.</p>\n";
     } else {
         out += "<ol id=\"a-travailler\">\n";
         for (int i : practise) {
             const ClassSum& sum = f.sums[static_cast<std::size_t>(i)];
-            out += "<li><strong>" + sumText(i / 6, i % 6) + "</strong>" + kSp + ": " + std::to_string(sum.toHelp()) +
-                   " élèves sur " + std::to_string(sum.met()) + " ne la savent pas encore (" +
-                   std::to_string(sum.counts) + " " + (sum.counts > 1 ? "comptent" : "compte") + ", " +
-                   std::to_string(sum.notYet) + " " + (sum.notYet > 1 ? "se trompent" : "se trompe") + ")</li>\n";
+            out += "<li><strong>" + sumText(i / 6, i % 6) + "</strong>" + kSp + ": " +
+                   std::to_string(sum.toHelp()) + " élèves sur " + std::to_string(sum.met()) +
+                   " ne la savent pas encore (" + std::to_string(sum.counts) + " " +
+                   (sum.counts > 1 ? "comptent" : "compte") + ", " + std::to_string(sum.notYet) + " " +
+                   (sum.notYet > 1 ? "se trompent" : "se trompe") + ")</li>\n";
         }
         out += "</ol>\n";
     }
-    out += "<p class=\"explication\">Au plus " + std::to_string(kPractiseShown) +
-           " sommes, celles qu'au moins " + std::to_string(kPractiseFewestPupils) +
-           " élèves, et au moins un tiers des élèves qui l'ont rencontrée récemment, ne savent pas encore" + kSp +
-           "; les plus nombreux d'abord.</p>\n</div>\n</div>\n</section>\n";
+    out +=
+        "<p class=\"explication\">Au plus " + std::to_string(kPractiseShown) +
+        " sommes, celles qu'au moins " + std::to_string(kPractiseFewestPupils) +
+        " élèves, et au moins un tiers des élèves qui l'ont rencontrée récemment, ne savent pas encore" +
+        kSp + "; les plus nombreux d'abord.</p>\n</div>\n</div>\n</section>\n";
     return out;
 }
 
 std::string notPupils(const ClassFigures& f) {
     if (f.notPupils.empty()) return {};
-    std::string out = "<section id=\"pas-eleves\">\n<h2>Fichiers qui ne sont pas des élèves</h2>\n<p class=\"legende\">"
-                      "Ces fichiers du dossier ne sont comptés nulle part" + kSp + ": ni dans les chiffres de la classe, "
-                      "ni dans les tableaux CSV.</p>\n<ul>\n";
+    std::string out =
+        "<section id=\"pas-eleves\">\n<h2>Fichiers qui ne sont pas des élèves</h2>\n<p class=\"legende\">"
+        "Ces fichiers du dossier ne sont comptés nulle part" +
+        kSp +
+        ": ni dans les chiffres de la classe, "
+        "ni dans les tableaux CSV.</p>\n<ul>\n";
     for (const NotPupil& n : f.notPupils)
-        out += "<li><strong>" + escapeHtml(n.name) + "</strong>" + kSp + ": " + escapeHtml(n.reason) + "</li>\n";
+        out += "<li><strong>" + escapeHtml(n.name) + "</strong>" + kSp + ": " + escapeHtml(n.reason) +
+               "</li>\n";
     return out + "</ul>\n</section>\n";
 }
 
@@ -597,7 +626,8 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     head += ", bilan du " + dateText(figures.today) + "</p>\n";
     head += overview(figures);
     head += classSums(figures);
-    head += "<table id=\"eleves\">\n<caption>Les élèves, dans l'ordre alphabétique</caption>\n<thead><tr>";
+    head +=
+        "<table id=\"eleves\">\n<caption>Les élèves, dans l'ordre alphabétique</caption>\n<thead><tr>";
     for (const Column& column : kColumns) {
         head += "<th scope=\"col\">";
         head += column.header;
@@ -619,18 +649,27 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     }
     copyRows(out, rows_, scale, axis);
 
-    out.write("</tbody>\n</table>\n<p class=\"legende\">Séances" + kSp +
-              ": les séances que la fiche enregistre, et celles dont le détail des réponses garde la trace sans "
-              "qu'elles aient marqué un point (le jeu n'écrit pas de ligne pour une séance à 0 point)" + kSp +
-              "; la dernière séance et les séances de la semaine et du mois les comptent aussi. Derniers points" +
-              kSp + ": ceux de la dernière séance enregistrée, au niveau où elle a été jouée.</p>\n"
-              "<p class=\"legende\">Progression" + kSp +
-              ": les points de chaque séance, dans l'ordre, sur la même échelle pour toute la classe (0 à " +
-              std::to_string(top) +
-              " points)" + kSp + "; le fond change de teinte à chaque changement de niveau, dont le numéro est en "
-              "haut" + kSp + "; le pointillé vert marque 10 points, qui font passer au niveau suivant. Une longue "
-              "histoire est resserrée" + kSp + ": chaque colonne de la courbe montre le plus haut et le plus bas "
-              "des séances qu'elle couvre.</p>\n" + notPupils(figures) + "</body>\n</html>\n");
+    out.write(
+        "</tbody>\n</table>\n<p class=\"legende\">Séances" + kSp +
+        ": les séances que la fiche enregistre, et celles dont le détail des réponses garde la trace sans "
+        "qu'elles aient marqué un point (le jeu n'écrit pas de ligne pour une séance à 0 point)" +
+        kSp +
+        "; la dernière séance et les séances de la semaine et du mois les comptent aussi. Derniers points" +
+        kSp +
+        ": ceux de la dernière séance enregistrée, au niveau où elle a été jouée.</p>\n"
+        "<p class=\"legende\">Progression" +
+        kSp +
+        ": les points de chaque séance, dans l'ordre, sur la même échelle pour toute la classe (0 à " +
+        std::to_string(top) + " points)" + kSp +
+        "; le fond change de teinte à chaque changement de niveau, dont le numéro est en "
+        "haut" +
+        kSp +
+        "; le pointillé vert marque 10 points, qui font passer au niveau suivant. Une longue "
+        "histoire est resserrée" +
+        kSp +
+        ": chaque colonne de la courbe montre le plus haut et le plus bas "
+        "des séances qu'elle couvre.</p>\n" +
+        notPupils(figures) + "</body>\n</html>\n");
     return error;
 }
 

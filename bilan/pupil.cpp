@@ -33,7 +33,8 @@ bool digits(std::string_view text, std::size_t& pos, std::size_t maxDigits, int&
 }
 
 std::optional<Date> realDay(int year, int month, int day) {
-    const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+    const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                          std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!ymd.ok()) return std::nullopt;
     return Date{year, month, day};
@@ -101,7 +102,8 @@ std::optional<Date> parseDate(std::string_view text) {
     if (!yearFirst && pos > 2) return std::nullopt;
     ++pos;
     std::size_t start = pos;
-    if (!digits(text, pos, 2, second) || pos == text.size() || text[pos] != separator) return std::nullopt;
+    if (!digits(text, pos, 2, second) || pos == text.size() || text[pos] != separator)
+        return std::nullopt;
     ++pos;
     start = pos;
     if (!digits(text, pos, yearFirst ? 2 : 4, third) || pos != text.size()) return std::nullopt;
@@ -135,7 +137,8 @@ std::optional<Result> parseResult(const std::string& line) {
     return Result{*date, read->level, read->points};
 }
 
-std::vector<SessionDay> sessionDays(const std::vector<Result>& results, const std::vector<DetailLine>& details) {
+std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
+                                    const std::vector<DetailLine>& details) {
     std::map<int, std::pair<int, int>> days;  // day: results, periods seen in the answers
     for (const Result& r : results) ++days[dayNumber(r.date)].first;
     int periodDay = 0, periodStart = 0;
@@ -144,7 +147,8 @@ std::vector<SessionDay> sessionDays(const std::vector<Result>& results, const st
         const std::optional<int> day = detailDay(line.date);
         if (!day) continue;
         const int second = secondOfDay(line.date);
-        if (!inPeriod || *day != periodDay || second < periodStart || second - periodStart > kPeriodSeconds) {
+        if (!inPeriod || *day != periodDay || second < periodStart ||
+            second - periodStart > kPeriodSeconds) {
             ++days[*day].second;
             periodDay = *day;
             periodStart = second;
@@ -154,7 +158,8 @@ std::vector<SessionDay> sessionDays(const std::vector<Result>& results, const st
     std::vector<SessionDay> out;
     out.reserve(days.size());
     for (const auto& [day, counts] : days)
-        out.push_back({day, std::max(counts.first, counts.second), std::max(0, counts.second - counts.first)});
+        out.push_back(
+            {day, std::max(counts.first, counts.second), std::max(0, counts.second - counts.first)});
     return out;
 }
 
@@ -170,7 +175,8 @@ int Pupil::sessionsWithoutPoint() const {
     return n;
 }
 
-Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today, bool withDetails) {
+Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
+                bool withDetails) {
     Pupil pupil;
     pupil.name = name;
     if (!name.empty() && name.back() == '~') {
@@ -186,10 +192,11 @@ Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, 
     try {
         pupil.level = strToInt(lines.levelLine);
     } catch (const ConversionError&) {
-        pupil.notPupil = "niveau illisible" + std::string(kNbsp) + ": " +
-                         (lines.levelLine.empty() ? std::string("la deuxième ligne est vide")
-                                                  : "«" + std::string(kNbsp) + shortened(lines.levelLine) +
-                                                        std::string(kNbsp) + "» n'est pas un nombre entier");
+        pupil.notPupil =
+            "niveau illisible" + std::string(kNbsp) + ": " +
+            (lines.levelLine.empty() ? std::string("la deuxième ligne est vide")
+                                     : "«" + std::string(kNbsp) + shortened(lines.levelLine) +
+                                           std::string(kNbsp) + "» n'est pas un nombre entier");
         return pupil;
     }
     for (auto& line : lines.history) {

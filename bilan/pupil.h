@@ -53,9 +53,9 @@ std::optional<Result> parseResult(const std::string& line);
 // The play periods of one day: those the history has a line for, and those seen only in the
 // detail file (a period without a point writes no history line, but its answers are there).
 struct SessionDay {
-    int day = 0;            // day number
-    int sessions = 0;       // play periods that day
-    int withoutPoint = 0;   // ... of which no history line tells
+    int day = 0;           // day number
+    int sessions = 0;      // play periods that day
+    int withoutPoint = 0;  // ... of which no history line tells
 
     friend bool operator==(const SessionDay&, const SessionDay&) = default;
 };
@@ -66,16 +66,17 @@ inline constexpr int kPeriodSeconds = 100;
 
 // The days on which the pupil played, oldest first: on each day, the periods of the results of
 // that date or, when more, the periods the answers of that day show.
-std::vector<SessionDay> sessionDays(const std::vector<Result>& results, const std::vector<DetailLine>& details);
+std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
+                                    const std::vector<DetailLine>& details);
 
 struct Pupil {
-    std::string name;               // the file's name in the player folder
+    std::string name;  // the file's name in the player folder
     // Why the file is not counted as a pupil (its level line does not read, it cannot be read, it
     // is an editor's backup), in French; empty for a pupil. Nothing else is set then.
     std::string notPupil;
     std::int32_t level = 0;
-    std::vector<Result> results;    // in the file's line order
-    std::vector<std::string> notes; // every other history line but the title and empty lines
+    std::vector<Result> results;     // in the file's line order
+    std::vector<std::string> notes;  // every other history line but the title and empty lines
 
     // The detail file beside the player folder (read only when asked for): every answer line in
     // the file's order. No file, or a file without answers, leaves it empty; a file that cannot
@@ -94,7 +95,8 @@ struct Pupil {
 // Reads folder + name (folder ends with a separator), and with withDetails the pupil's detail
 // file too; today (a day number) ends the 4 weeks of the grid of sums. Never throws for a file
 // that cannot be read or holds anything unexpected: the reason is kept in the record.
-Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today, bool withDetails = false);
+Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
+                bool withDetails = false);
 
 }  // namespace bilan
 }  // namespace calquino

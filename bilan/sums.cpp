@@ -31,7 +31,8 @@ std::optional<int> detailDay(std::string_view dateTime) {
     if (dateTime.size() < 10 || dateTime[4] != '-' || dateTime[7] != '-' || !number(0, 4, year) ||
         !number(5, 2, month) || !number(8, 2, day))
         return std::nullopt;
-    const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+    const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                          std::chrono::month{static_cast<unsigned>(month)},
                                           std::chrono::day{static_cast<unsigned>(day)}};
     if (!ymd.ok()) return std::nullopt;
     return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());

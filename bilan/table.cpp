@@ -58,8 +58,8 @@ void DetailTable::add(const Pupil& pupil) {
         date[10] = ' ';  // the reader made sure it is yyyy-mm-ddThh:mm:ss
         lines += name;
         for (const std::string& field :
-             {date, std::to_string(line.niveau), std::to_string(line.a), std::to_string(line.b), csvText(line.reponse),
-              std::string(line.juste ? "1" : "0"), std::to_string(line.regards),
+             {date, std::to_string(line.niveau), std::to_string(line.a), std::to_string(line.b),
+              csvText(line.reponse), std::string(line.juste ? "1" : "0"), std::to_string(line.regards),
               std::to_string(line.dixiemes / 10) + "," + std::to_string(line.dixiemes % 10)}) {
             lines += ';';
             lines += field;

@@ -70,16 +70,16 @@ std::string escapeHtml(std::string_view text) {
     out.reserve(valid.size());
     for (char c : valid) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default:
-                if ((static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n') || c == 127)
-                    out += kReplacement;
-                else
-                    out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default:
+            if ((static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n') || c == 127)
+                out += kReplacement;
+            else
+                out += c;
         }
     }
     return out;
@@ -131,26 +131,26 @@ std::string decimal(double value) {
 
 std::string frenchIoError(int err) {
     switch (err) {
-        case ENOENT: return "fichier introuvable";
-        case ENOTDIR: return "dossier introuvable sur le chemin";
-        case EMFILE:
-        case ENFILE: return "trop de fichiers ouverts";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ETXTBSY:
-        case EBUSY: return "accès refusé";
-        case EISDIR: return "c'est un dossier";
-        case EBADF: return "descripteur de fichier invalide";
-        case ENOSPC:
+    case ENOENT: return "fichier introuvable";
+    case ENOTDIR: return "dossier introuvable sur le chemin";
+    case EMFILE:
+    case ENFILE: return "trop de fichiers ouverts";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY: return "accès refusé";
+    case EISDIR: return "c'est un dossier";
+    case EBADF: return "descripteur de fichier invalide";
+    case ENOSPC:
 #ifdef EDQUOT
-        case EDQUOT:
+    case EDQUOT:
 #endif
-            return "disque plein";
-        case EIO: return "erreur de lecture ou d'écriture sur le disque";
-        case ENAMETOOLONG: return "nom trop long";
-        case ENOMEM: return "mémoire insuffisante";
-        default: return "erreur du système n° " + std::to_string(err);
+        return "disque plein";
+    case EIO: return "erreur de lecture ou d'écriture sur le disque";
+    case ENAMETOOLONG: return "nom trop long";
+    case ENOMEM: return "mémoire insuffisante";
+    default: return "erreur du système n° " + std::to_string(err);
     }
 }
 

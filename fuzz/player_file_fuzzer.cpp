@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "fuzz/memory_disk.h"
-#include "records/errors.h"
 #include "game/jeu.h"
-#include "records/whole_number.h"
+#include "records/errors.h"
 #include "records/player_file.h"
+#include "records/whole_number.h"
 #include "tests/fake_environment.h"
 
 namespace {
@@ -65,7 +65,8 @@ void checkCut(std::string_view bytes, const PlayerFileLines& read) {
     expect(read.history == history, "history lines: " + std::to_string(read.history.size()) + " read, " +
                                         std::to_string(history.size()) + " expected");
     for (const auto& line : read.history)
-        expect(line.find_first_of("\r\n\x1A") == std::string::npos, "a line holds a line ending or Ctrl-Z");
+        expect(line.find_first_of("\r\n\x1A") == std::string::npos,
+               "a line holds a line ending or Ctrl-Z");
 }
 
 void checkRoundTrip(const PlayerFileLines& read) {
@@ -103,7 +104,8 @@ void checkLoadPlaySave(const std::string& bytes, const PlayerFileLines& read) {
         expect(e.message() == "\"" + read.levelLine + "\" is an invalid integer", "conversion message");
         expect(jeu.state.niveau == 77, "a failed load changed the level");
         expect(jeu.view.Memo1.Lines.empty(), "a failed load left history lines");
-        expect(!jeu.view.BitBtn1.Enabled && jeu.view.Form1.Caption == "before", "a failed load touched the window");
+        expect(!jeu.view.BitBtn1.Enabled && jeu.view.Form1.Caption == "before",
+               "a failed load touched the window");
         expect(jeu.state.joueur == "P", "joueur");
         return;
     }

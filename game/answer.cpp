@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "records/whole_number.h"
 #include "records/details.h"
 #include "records/disk.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 
@@ -65,8 +65,9 @@ void Jeu::noter(bool juste) {
     if (state.joueur == kNoPlayer || !hasPlayerFile(state.joueur)) return;
     const Pair& pair = paires.at(static_cast<std::size_t>(state.tirage));
     const std::int64_t elapsed = env_.monotonicMilliseconds() - shownAt_;
-    const DetailLine line{env_.dateTimeText(), state.niveau,  pair.a,        pair.b, view.Edit1.Text,
-                          juste,               state.regards, elapsed < 0 ? 0 : (elapsed + 50) / 100};
+    const DetailLine line{
+        env_.dateTimeText(), state.niveau, pair.a,        pair.b,
+        view.Edit1.Text,     juste,        state.regards, elapsed < 0 ? 0 : (elapsed + 50) / 100};
     const int err = appendDetailLine(disk_, state.dossier, state.joueur, line);
     if (err != 0 && !detailFailureReported_) {
         detailFailureReported_ = true;

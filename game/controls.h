@@ -23,10 +23,10 @@ enum class Place {
     EntryPanel,  // in Entree
 };
 
-using ControlField = std::variant<Window ViewState::*, Control ViewState::*, Label ViewState::*,
-                                  Edit ViewState::*, Panel ViewState::*, Image ViewState::*,
-                                  ComboBox ViewState::*, Memo ViewState::*, Gauge ViewState::*,
-                                  Timer ViewState::*>;
+using ControlField =
+    std::variant<Window ViewState::*, Control ViewState::*, Label ViewState::*, Edit ViewState::*,
+                 Panel ViewState::*, Image ViewState::*, ComboBox ViewState::*, Memo ViewState::*,
+                 Gauge ViewState::*, Timer ViewState::*>;
 
 struct ControlEntry {
     std::string_view name;
@@ -76,7 +76,7 @@ constexpr const ControlEntry* findControl(std::string_view name) {
 
 // The entry of that field, or none.
 template <typename T>
-constexpr const ControlEntry* findControl(T ViewState::* field) {
+constexpr const ControlEntry* findControl(T ViewState::*field) {
     for (const ControlEntry& entry : kControls)
         if (auto* member = std::get_if<T ViewState::*>(&entry.field); member && *member == field)
             return &entry;

@@ -4,8 +4,8 @@
 
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "records/whole_number.h"
 #include "game/wrapping.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 

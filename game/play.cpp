@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "records/whole_number.h"
 #include "game/wrapping.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <map>
 
-#include "records/errors.h"
 #include "game/jeu.h"
-#include "records/whole_number.h"
 #include "records/disk.h"
+#include "records/errors.h"
 #include "records/lock.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 
@@ -59,7 +59,8 @@ void requireLock(const PlayerLock& lock) {
 // The lines of now that were not in before: what the pupil typed into the history box since it
 // was filled, in the box's order. Each line of before matches one equal line of now at most, so
 // a line typed twice counts once more than the file has it.
-std::vector<std::string> addedLines(const std::vector<std::string>& before, const std::vector<std::string>& now) {
+std::vector<std::string> addedLines(const std::vector<std::string>& before,
+                                    const std::vector<std::string>& now) {
     std::map<std::string, int> left;
     for (const std::string& line : before) ++left[line];
     std::vector<std::string> added;
@@ -142,8 +143,8 @@ void Jeu::enregistrer(const std::string& name, const std::string& line) {
                     strToInt(lines.levelLine);
                     history = std::move(lines.history);
                     if (loadedHere)
-                        for (std::string& typed :
-                             addedLines(readPlayerFile(state.historyLoadedBytes).history, view.Memo1.Lines))
+                        for (std::string& typed : addedLines(
+                                 readPlayerFile(state.historyLoadedBytes).history, view.Memo1.Lines))
                             history.push_back(std::move(typed));
                 }
             }
@@ -161,8 +162,9 @@ void Jeu::Button5Click() {
     const std::string name = view.Edit2.Text;
     // "null" is the name of no player: its results could never be saved. Names that are not a
     // single plain entry of the player folder would put the file elsewhere.
-    const bool refused = name.empty() || name == " " || name == kRegistrationPrompt || !isPlainFileName(name) ||
-                         name == kNoPlayer || isExistingFile(disk_, state.dossier + name);
+    const bool refused = name.empty() || name == " " || name == kRegistrationPrompt ||
+                         !isPlainFileName(name) || name == kNoPlayer ||
+                         isExistingFile(disk_, state.dossier + name);
     if (refused) {
         view.Entree.Caption = kChooserPrompt;
         return;

@@ -51,7 +51,9 @@ inline constexpr int kLabel6Left = 342;
 // The end panel's width; the rules centre Label4 across it for each end message, the half pixel
 // dropped.
 inline constexpr int kFiniWidth = 411;
-constexpr int centredInFini(int labelWidth) { return (kFiniWidth - labelWidth) / 2; }
+constexpr int centredInFini(int labelWidth) {
+    return (kFiniWidth - labelWidth) / 2;
+}
 
 // Visible is the control's own flag: a control inside a hidden panel keeps Visible = true.
 struct Control {
@@ -115,22 +117,22 @@ struct ViewState {
     // the play area
     Label Label2{{false, true}, "0", kLabel2Left};    // the right result, shown after a wrong answer
     Label Label3{{false, true}, "NON", kLabel3Left};  // "NON"
-    Image Image1{{}, "5"};                    // left card
-    Image Image2{{}, "4"};                    // right card
-    Image Image3{{}, kCoverLifted};           // cover over the left card
-    Image Image4{{}, kCoverLifted};           // cover over the right card
+    Image Image1{{}, "5"};                            // left card
+    Image Image2{{}, "4"};                            // right card
+    Image Image3{{}, kCoverLifted};                   // cover over the left card
+    Image Image4{{}, kCoverLifted};                   // cover over the right card
     Label Label6{{}, "5+4", kLabel6Left};             // the written sum
-    Edit Edit1{{true, false}, "0", kWhite};   // the answer box
-    Control BitBtn5{true, false};             // "Vérifier"
-    Control commence{false, true};            // "Commencer"
+    Edit Edit1{{true, false}, "0", kWhite};           // the answer box
+    Control BitBtn5{true, false};                     // "Vérifier"
+    Control commence{false, true};                    // "Commencer"
     Gauge gauge;
 
     // the end panel
     Panel Fini{{false, true}, ""};
     Label Label4{{}, "", kLabel4Left};  // the end message, centred across Fini by the rules
-    Control BitBtn2;           // "Continuer"
-    Control BitBtn3;           // "Autre joueur"
-    Control BitBtn4;           // "Quitter"
+    Control BitBtn2;                    // "Continuer"
+    Control BitBtn3;                    // "Autre joueur"
+    Control BitBtn4;                    // "Quitter"
 
     // the entry panel
     Panel Entree{{}, ""};

@@ -12,8 +12,9 @@ namespace calquino {
 
 std::string chooseDatePattern(const char* localeName, const char* regionPattern) {
     // "C.UTF-8" and its spellings are the C locale with another character set.
-    if (localeName == nullptr || std::strcmp(localeName, "C") == 0 || std::strncmp(localeName, "C.", 2) == 0 ||
-        std::strcmp(localeName, "POSIX") == 0 || regionPattern == nullptr || *regionPattern == '\0')
+    if (localeName == nullptr || std::strcmp(localeName, "C") == 0 ||
+        std::strncmp(localeName, "C.", 2) == 0 || std::strcmp(localeName, "POSIX") == 0 ||
+        regionPattern == nullptr || *regionPattern == '\0')
         return kDefaultDatePattern;
     return regionPattern;
 }

@@ -49,7 +49,8 @@ bool dateTimeField(std::string_view text) {
         if (kForm[i] == 'd' ? !isDigit(text[i]) : text[i] != kForm[i]) return false;
     const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
     const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 60;
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 &&
+           second <= 60;
 }
 
 std::string tenthsText(std::int64_t tenths) {
@@ -80,7 +81,8 @@ std::optional<DetailLine> parseDetailLine(std::string_view text) {
     for (std::size_t start = 0;;) {
         const std::size_t tab = text.find('\t', start);
         if (count == 8) return std::nullopt;
-        fields[count++] = text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        fields[count++] =
+            text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
@@ -100,7 +102,8 @@ std::optional<DetailLine> parseDetailLine(std::string_view text) {
     const std::size_t point = seconds.find('.');
     std::int64_t whole = 0, tenth = 0;
     if (point == std::string_view::npos || point + 2 != seconds.size() ||
-        !unsignedNumber(seconds.substr(0, point), std::numeric_limits<std::int64_t>::max() / 10 - 1, whole) ||
+        !unsignedNumber(seconds.substr(0, point), std::numeric_limits<std::int64_t>::max() / 10 - 1,
+                        whole) ||
         !unsignedNumber(seconds.substr(point + 1), 9, tenth))
         return std::nullopt;
     line.dixiemes = whole * 10 + tenth;
@@ -144,7 +147,8 @@ bool endsWithLineBreak(Disk& disk, const std::string& path, long long size) {
 
 }  // namespace
 
-int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line) {
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
+                     const DetailLine& line) {
     const std::string folder = detailFolder(playerFolder);
     const std::string path = folder + name + std::string(kDetailExtension);
     std::string bytes = formatDetailLine(line);
@@ -184,7 +188,8 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
 
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
     return text;
 }
 
@@ -192,8 +197,8 @@ std::string localDateTimeText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          local.tm_sec);
+    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
 }
 
 }  // namespace calquino

@@ -32,11 +32,11 @@ inline constexpr std::string_view kDetailFolderName = "Details";
 inline constexpr std::string_view kDetailExtension = ".tsv";
 
 struct DetailLine {
-    std::string date;           // yyyy-mm-ddThh:mm:ss, local time
+    std::string date;  // yyyy-mm-ddThh:mm:ss, local time
     std::int32_t niveau = 0;
-    std::int32_t a = 0;         // 0..5
-    std::int32_t b = 0;         // 0..5
-    std::string reponse;        // the answer as typed; never holds a tab, CR or LF
+    std::int32_t a = 0;   // 0..5
+    std::int32_t b = 0;   // 0..5
+    std::string reponse;  // the answer as typed; never holds a tab, CR or LF
     bool juste = false;
     std::int32_t regards = 0;   // 0 or more
     std::int64_t dixiemes = 0;  // tenths of a second, 0 or more
@@ -68,7 +68,8 @@ std::string detailPath(const std::string& playerFolder, const std::string& name)
 // player's lock (records/lock.h) is held around the append, so that programs sharing the folder
 // over the network never mix their lines. Returns 0, or the errno of the call that failed (EBUSY
 // when another program held the lock for the whole wait); nothing is thrown.
-int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line);
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
+                     const DetailLine& line);
 
 // A local date and time as the detail file writes it: yyyy-mm-ddThh:mm:ss.
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second);

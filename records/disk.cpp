@@ -17,32 +17,27 @@ namespace calquino {
 
 std::string ioErrorText(int err) {
     switch (err) {
-        case ENOENT:
-            return "File not found";
-        case ENOTDIR:
-            return "Invalid filename";
-        case EMFILE:
-        case ENFILE:
-            return "Too many open files";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ETXTBSY:
-        case EBUSY:
-        case EISDIR:
-            return "Access denied";
-        case EBADF:
-            return "Invalid file handle";
-        case ENOSPC:
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Invalid filename";
+    case EMFILE:
+    case ENFILE: return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+    case EISDIR: return "Access denied";
+    case EBADF: return "Invalid file handle";
+    case ENOSPC:
 #ifdef EDQUOT
-        case EDQUOT:
+    case EDQUOT:
 #endif
-            return "Disk Full";
-        default: {
-            char text[48];
-            std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", err);
-            return text;
-        }
+        return "Disk Full";
+    default: {
+        char text[48];
+        std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", err);
+        return text;
+    }
     }
 }
 
@@ -53,13 +48,13 @@ public:
     int open(const std::string& path, OpenMode mode, int& fd) override {
         int flags = O_CLOEXEC;
         switch (mode) {
-            // A pipe opened for reading would wait for a writer, and a device may never end:
-            // the open must not wait, and only a plain file is read.
-            case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
-            case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
-            case OpenMode::Folder: flags |= O_RDONLY | O_DIRECTORY; break;
-            // A pipe with no reader must not make the open wait either.
-            case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
+        // A pipe opened for reading would wait for a writer, and a device may never end:
+        // the open must not wait, and only a plain file is read.
+        case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
+        case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+        case OpenMode::Folder: flags |= O_RDONLY | O_DIRECTORY; break;
+        // A pipe with no reader must not make the open wait either.
+        case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
         }
         do {
             fd = ::open(path.c_str(), flags, 0666);
@@ -74,7 +69,8 @@ public:
                 err = EISDIR;
             else if (!S_ISREG(st.st_mode))
                 err = EACCES;
-            else if (::fcntl(fd, F_SETFL, mode == OpenMode::Read ? O_RDONLY : O_APPEND) != 0)  // the file may wait again
+            else if (::fcntl(fd, F_SETFL, mode == OpenMode::Read ? O_RDONLY : O_APPEND) !=
+                     0)  // the file may wait again
                 err = errno;
             if (err) {
                 ::close(fd);

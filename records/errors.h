@@ -31,8 +31,7 @@ inline std::string errorMessage(const std::exception& e) {
 // convert raises it as well as an answer that does not.
 class ConversionError : public Error {
 public:
-    explicit ConversionError(const std::string& text)
-        : Error("\"" + text + "\" is an invalid integer") {}
+    explicit ConversionError(const std::string& text) : Error("\"" + text + "\" is an invalid integer") {}
 };
 
 // A player file that cannot be created, read or written; the message names the cause

@@ -23,7 +23,8 @@ std::string lockContents(Disk& disk, const std::string& path, int& err) {
     char buffer[512];
     for (;;) {
         std::size_t got = 0;
-        if ((err = disk.read(fd, buffer, sizeof buffer, got)) != 0 || got == 0 || bytes.size() > 4096) break;
+        if ((err = disk.read(fd, buffer, sizeof buffer, got)) != 0 || got == 0 || bytes.size() > 4096)
+            break;
         bytes.append(buffer, got);
     }
     disk.close(fd);
@@ -123,12 +124,12 @@ int PlayerLock::take() {
             std::string owner;
             long long ownerProcess = 0;
             const bool named = lockOwner(found, owner, ownerProcess);
-            const bool ownerGone =
-                named && owner == computer && (ownerProcess == process || !disk_.processRuns(ownerProcess));
+            const bool ownerGone = named && owner == computer &&
+                                   (ownerProcess == process || !disk_.processRuns(ownerProcess));
             if (ownerGone || info.secondsSinceChange >= kStaleLockSeconds) {
                 int againErr = 0;
-                if (lockContents(disk_, path_, againErr) == found && againErr == 0 && disk_.unlink(path_) == 0 &&
-                    Clock::now() < deadline)
+                if (lockContents(disk_, path_, againErr) == found && againErr == 0 &&
+                    disk_.unlink(path_) == 0 && Clock::now() < deadline)
                     continue;
             }
         }

@@ -66,8 +66,7 @@ bool LineReader::atEnd() const {
 
 std::string LineReader::readLine() {
     const std::size_t start = pos_;
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n' &&
-           bytes_[pos_] != kCtrlZ)
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n' && bytes_[pos_] != kCtrlZ)
         ++pos_;
     std::string line(bytes_.substr(start, pos_ - start));
     if (pos_ < bytes_.size()) {

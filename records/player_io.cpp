@@ -37,8 +37,8 @@ constexpr std::size_t kRandomDigits = 16;
 constexpr std::size_t kLongestComputer = 64;
 
 bool isComputerByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 
 std::string temporaryName(const std::string& computer, long long process, std::uint64_t random) {
@@ -50,7 +50,8 @@ std::string temporaryName(const std::string& computer, long long process, std::u
 }
 
 bool isTemporaryName(const std::string& name) {
-    if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() || name.rfind(kTemporaryStart, 0) != 0 ||
+    if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() ||
+        name.rfind(kTemporaryStart, 0) != 0 ||
         name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) != 0)
         return false;
     const std::string middle =
@@ -66,9 +67,11 @@ bool isTemporaryName(const std::string& name) {
     // the form of earlier versions: <process>-<count>
     if (all(before, decimal) && all(end, decimal)) return true;
     const std::size_t second = before.rfind('-');
-    if (second == std::string::npos || end.size() != kRandomDigits || !all(end, "0123456789abcdef")) return false;
+    if (second == std::string::npos || end.size() != kRandomDigits || !all(end, "0123456789abcdef"))
+        return false;
     const std::string computer = before.substr(0, second);
-    return all(before.substr(second + 1), decimal) && !computer.empty() && computer.size() <= kLongestComputer &&
+    return all(before.substr(second + 1), decimal) && !computer.empty() &&
+           computer.size() <= kLongestComputer &&
            std::all_of(computer.begin(), computer.end(), isComputerByte);
 }
 
@@ -103,7 +106,11 @@ std::string parentFolder(const std::string& path) {
 std::string playerFolder(const std::string& baseFolder) {
     const char sep = static_cast<char>(std::filesystem::path::preferred_separator);
     std::string folder = baseFolder;
-    folder.append(1, sep).append(kPlayersParentName).append(1, sep).append(kPlayerFolderName).append(1, sep);
+    folder.append(1, sep)
+        .append(kPlayersParentName)
+        .append(1, sep)
+        .append(kPlayerFolderName)
+        .append(1, sep);
     return folder;
 }
 
@@ -171,7 +178,8 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
     }
 }
 
-void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes) {
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
+                 const std::string& bytes) {
     const std::string target = folder + name;
     const std::string parent = parentFolder(folder);
 

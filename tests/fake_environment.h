@@ -36,7 +36,7 @@ public:
         if (whileBoxOpen) whileBoxOpen();
     }
     void showMessage(const std::string& text) override { message("calquino", text); }
-    void focus(Edit ViewState::* field) override {
+    void focus(Edit ViewState::*field) override {
         const ControlEntry* entry = findControl(field);
         focused.push_back(entry ? std::string(entry->name) : "?");
     }

@@ -126,9 +126,9 @@ TEST_F(Answer, TheKeyFilterLetsThroughDigitsPointBackspaceAndEnter) {
         char32_t kept;
     };
     startPlay(2);
-    for (Case c : {Case{U'0', U'0'}, Case{U'9', U'9'}, Case{U'.', U'.'}, Case{8, 8},
-                   Case{13, 13}, Case{U'a', 0}, Case{U' ', 0}, Case{U'-', 0}, Case{U'+', 0},
-                   Case{U'/', 0}, Case{U':', 0}, Case{U'é', 0}, Case{27, 0}, Case{10, 0}}) {
+    for (Case c : {Case{U'0', U'0'}, Case{U'9', U'9'}, Case{U'.', U'.'}, Case{8, 8}, Case{13, 13},
+                   Case{U'a', 0}, Case{U' ', 0}, Case{U'-', 0}, Case{U'+', 0}, Case{U'/', 0},
+                   Case{U':', 0}, Case{U'é', 0}, Case{27, 0}, Case{10, 0}}) {
         char32_t key = c.typed;
         jeu.Edit1KeyPress(key);
         EXPECT_EQ(key, c.kept) << static_cast<unsigned>(c.typed);

@@ -45,8 +45,7 @@ TEST_F(PlayPeriod, LevelOutsideOneToEightIsClampedAboveAndKeepsTheBandBelow) {
         std::int32_t played;
         std::int32_t mini, maxi;
     };
-    for (Case c : {Case{9, 8, 4, 35}, Case{INT32_MAX, 8, 4, 35}, Case{0, 0, 1, 9},
-                   Case{-2, -2, 1, 9}}) {
+    for (Case c : {Case{9, 8, 4, 35}, Case{INT32_MAX, 8, 4, 35}, Case{0, 0, 1, 9}, Case{-2, -2, 1, 9}}) {
         FakeEnvironment e;
         Jeu fresh{e, systemDisk(), base.path};
         fresh.state.joueur = "Lou";

@@ -24,8 +24,9 @@ const std::string kLine = "15/12/2025 -> Niveau 2 : 3 points.";
 const std::string kNew = kOld + kLine + "\r\n";
 const std::string kSecond = "16/12/2025 -> Niveau 2 : 4 points.";
 
-const Call kEveryCall[] = {Call::Open,  Call::Read,  Call::Write, Call::Fsync, Call::Close, Call::Rename,
-                           Call::Unlink, Call::Mkdir, Call::Stat,  Call::List,  Call::Hide,  Call::WhoAmI};
+const Call kEveryCall[] = {Call::Open,  Call::Read,   Call::Write,  Call::Fsync,
+                           Call::Close, Call::Rename, Call::Unlink, Call::Mkdir,
+                           Call::Stat,  Call::List,   Call::Hide,   Call::WhoAmI};
 
 // Lou with two history lines, chosen, at the end of a 3-point period at level 2.
 void prepareLou(RecordsFixture& f) {
@@ -40,7 +41,8 @@ void prepareLou(RecordsFixture& f) {
 // new one, whole, that a lost save is reported, and that the next period's save goes through.
 // A lock whose removal failed is the only thing that may stay, and it must not stop the next
 // save of the same program.
-void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare, bool lockLeftBefore = false) {
+void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare,
+                         bool lockLeftBefore = false) {
     int failuresTried = 0;
     for (Call kind : kEveryCall) {
         for (int k = 1;; ++k) {
@@ -93,13 +95,16 @@ TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
 TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
     // The lock that a program of this computer left when it was killed in the middle of a save:
     // reading it, judging it and removing it can fail too.
-    failEveryCallInTurn([](RecordsFixture& f) {
-        std::string computer;
-        long long process = 0;
-        ASSERT_EQ(systemDisk().whoAmI(computer, process), 0);
-        std::filesystem::create_directories(f.eleves() + "Verrous");
-        writeBytes(f.eleves() + "Verrous/Lou", computer + "\n" + std::to_string(process) + "\n2026-01-05T09:14:03\n");
-    }, true);
+    failEveryCallInTurn(
+        [](RecordsFixture& f) {
+            std::string computer;
+            long long process = 0;
+            ASSERT_EQ(systemDisk().whoAmI(computer, process), 0);
+            std::filesystem::create_directories(f.eleves() + "Verrous");
+            writeBytes(f.eleves() + "Verrous/Lou",
+                       computer + "\n" + std::to_string(process) + "\n2026-01-05T09:14:03\n");
+        },
+        true);
 }
 
 TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
@@ -110,10 +115,14 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
         int err;
         const char* message;
     } rows[] = {
-        {Call::Open, EACCES, "Access denied"},       {Call::Open, EMFILE, "Too many open files"},
-        {Call::Write, ENOSPC, "Disk Full"},          {Call::Write, EDQUOT, "Disk Full"},
-        {Call::Fsync, EIO, "Unknown Run-Time error : 005"}, {Call::Close, EBADF, "Invalid file handle"},
-        {Call::Rename, EROFS, "Access denied"},      {Call::Rename, EBUSY, "Access denied"},
+        {Call::Open, EACCES, "Access denied"},
+        {Call::Open, EMFILE, "Too many open files"},
+        {Call::Write, ENOSPC, "Disk Full"},
+        {Call::Write, EDQUOT, "Disk Full"},
+        {Call::Fsync, EIO, "Unknown Run-Time error : 005"},
+        {Call::Close, EBADF, "Invalid file handle"},
+        {Call::Rename, EROFS, "Access denied"},
+        {Call::Rename, EBUSY, "Access denied"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(callName(row.call)) + " " + row.message);
@@ -160,7 +169,8 @@ TEST(SafeSave, RegistrationThatFailsAnywhereLeavesNoHalfFile) {
                 EXPECT_TRUE(threw);
             }
             // a lock whose removal failed is this program's, taken over by its next save
-            EXPECT_EQ(f.besidePlayers(), kind == Call::Unlink ? (Lines{"KEMU1", "Verrous/Lou"}) : Lines{"KEMU1"});
+            EXPECT_EQ(f.besidePlayers(),
+                      kind == Call::Unlink ? (Lines{"KEMU1", "Verrous/Lou"}) : Lines{"KEMU1"});
         }
     }
 }
@@ -324,12 +334,22 @@ TEST(SafeSave, HistoryBoxNotFilledFromThePlayersFileNeverReplacesIt) {
 TEST(IoErrors, EachSystemErrorHasItsText) {
     // These texts reach the error box; a pupil's teacher reads them.
     const std::pair<int, const char*> rows[] = {
-        {ENOENT, "File not found"},   {ENOTDIR, "Invalid filename"},   {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"}, {EACCES, "Access denied"},    {EPERM, "Access denied"},
-        {EROFS, "Access denied"},     {ETXTBSY, "Access denied"},      {EBUSY, "Access denied"},
-        {EISDIR, "Access denied"},    {EBADF, "Invalid file handle"},  {ENOSPC, "Disk Full"},
-        {EDQUOT, "Disk Full"},        {ENAMETOOLONG, "Unknown Run-Time error : 036"},
-        {EIO, "Unknown Run-Time error : 005"}, {123, "Unknown Run-Time error : 123"},
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
+        {EACCES, "Access denied"},
+        {EPERM, "Access denied"},
+        {EROFS, "Access denied"},
+        {ETXTBSY, "Access denied"},
+        {EBUSY, "Access denied"},
+        {EISDIR, "Access denied"},
+        {EBADF, "Invalid file handle"},
+        {ENOSPC, "Disk Full"},
+        {EDQUOT, "Disk Full"},
+        {ENAMETOOLONG, "Unknown Run-Time error : 036"},
+        {EIO, "Unknown Run-Time error : 005"},
+        {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},
     };
     for (const auto& [err, text] : rows) EXPECT_EQ(ioErrorText(err), text) << err;

@@ -15,8 +15,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "records/errors.h"
 #include "records/details.h"
+#include "records/errors.h"
 #include "records/lock.h"
 #include "records/player_io.h"
 #include "tests/support.h"
@@ -116,7 +116,8 @@ TEST_F(SharedPlayerFolder, PupilChosenInTheMorningAndPlayedElsewhereSinceKeepsEv
     // and B's next save keeps A's line in turn
     b.jeu.BitBtn2Click();
     b.periodEnds(6);
-    EXPECT_EQ(lou(), kRegistered + line(3) + "\r\n" + line(4) + "\r\n" + line(5) + "\r\n" + line(6) + "\r\n");
+    EXPECT_EQ(lou(),
+              kRegistered + line(3) + "\r\n" + line(4) + "\r\n" + line(5) + "\r\n" + line(6) + "\r\n");
 }
 
 TEST_F(SharedPlayerFolder, LinesTypedIntoTheHistoryBoxGoAfterTheFilesLines) {
@@ -142,7 +143,8 @@ TEST_F(SharedPlayerFolder, ResultSavedByAnotherComputerMeanwhileIsKeptWhenTheLev
     a.jeu.commenceClick();
     a.jeu.state.points = 12;
     for (int t = 0; t < 100; ++t) a.jeu.Timer2Timer();
-    EXPECT_EQ(lou(), "*_*\r\n2\r\n" + kTitle + "\r\n" + line(2) + "\r\n" + "14/12/2025 -> Niveau 1 : 12 points.\r\n");
+    EXPECT_EQ(lou(), "*_*\r\n2\r\n" + kTitle + "\r\n" + line(2) + "\r\n" +
+                         "14/12/2025 -> Niveau 1 : 12 points.\r\n");
 }
 
 TEST_F(SharedPlayerFolder, LockHeldByAnotherComputerStopsTheSaveAfterAboutTwoSecondsAndALaterSaveWorks) {
@@ -182,9 +184,11 @@ TEST_F(SharedPlayerFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
         std::string contents;
         int age;
     } rows[] = {
-        {"this computer, process ended", me + "\n" + std::to_string(endedProcess()) + "\n2026-01-05T09:14:03\n", 0},
+        {"this computer, process ended",
+         me + "\n" + std::to_string(endedProcess()) + "\n2026-01-05T09:14:03\n", 0},
         {"this very process", me + "\n" + std::to_string(::getpid()) + "\n2026-01-05T09:14:03\n", 0},
-        {"another computer, long ago", "autre-poste\n4242\n2026-01-05T09:14:03\n", int(kStaleLockSeconds) + 1},
+        {"another computer, long ago", "autre-poste\n4242\n2026-01-05T09:14:03\n",
+         int(kStaleLockSeconds) + 1},
         {"stopped before it wrote a word", "", int(kStaleLockSeconds) + 1},
     };
     int points = 1;
@@ -195,7 +199,8 @@ TEST_F(SharedPlayerFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
         const auto start = std::chrono::steady_clock::now();
         a.jeu.BitBtn2Click();
         a.periodEnds(points);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLockWaitMilliseconds));
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(kLockWaitMilliseconds));
         EXPECT_EQ(lou(), before + line(points) + "\r\n");
         EXPECT_FALSE(std::filesystem::exists(lockOf("Lou")));
         ++points;
@@ -234,7 +239,8 @@ TEST_F(SharedPlayerFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) 
     EXPECT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), EBUSY);
     std::filesystem::remove(lockOf("Lou"));
     ASSERT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), 0);
-    EXPECT_EQ(fileBytes(detail), std::string(kDetailHeader) + "\n" + formatDetailLine(answer) + formatDetailLine(answer));
+    EXPECT_EQ(fileBytes(detail),
+              std::string(kDetailHeader) + "\n" + formatDetailLine(answer) + formatDetailLine(answer));
     EXPECT_FALSE(std::filesystem::exists(lockOf("Lou")));
 }
 

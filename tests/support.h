@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "records/errors.h"
 #include "game/jeu.h"
 #include "records/disk.h"
+#include "records/errors.h"
 #include "tests/fake_environment.h"
 
 namespace calquino::testing {
@@ -27,8 +27,8 @@ namespace calquino::testing {
 enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide, WhoAmI };
 
 inline const char* callName(Call call) {
-    static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename",
-                                        "unlink", "mkdir", "stat", "list", "hide", "whoAmI"};
+    static const char* const names[] = {"open",   "read",  "write", "fsync", "close", "rename",
+                                        "unlink", "mkdir", "stat",  "list",  "hide",  "whoAmI"};
     return names[static_cast<int>(call)];
 }
 
@@ -130,7 +130,8 @@ private:
 class TempFolder {
 public:
     explicit TempFolder(const std::string& under = "") {
-        const std::filesystem::path parent = under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+        const std::filesystem::path parent =
+            under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
         std::string pattern = (parent / "calquino-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path = pattern;

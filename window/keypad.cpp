@@ -13,12 +13,12 @@ namespace calquino {
 
 namespace {
 
-const QColor kKeyFace(255, 255, 255);     // the card table's white
-const QColor kKeyPressed(221, 255, 221);  // the pale green of the answer box after an answer
-const QColor kKeyEdge(213, 255, 0);       // the lime edge of the covers
-const QColor kKeyDigit(0, 0, 255);        // the answer box's blue
+const QColor kKeyFace(255, 255, 255);         // the card table's white
+const QColor kKeyPressed(221, 255, 221);      // the pale green of the answer box after an answer
+const QColor kKeyEdge(213, 255, 0);           // the lime edge of the covers
+const QColor kKeyDigit(0, 0, 255);            // the answer box's blue
 const QColor kCorrectionFace(252, 238, 237);  // the registration box's pink
-constexpr int kGap = 5;                   // between two keys of a row
+constexpr int kGap = 5;                       // between two keys of a row
 constexpr int kRowGap = 4;
 
 // The correction key's sign: a key cap pointing left, a cross inside it.
@@ -51,7 +51,8 @@ bool hasTouchScreen() {
 
 KeypadKey::KeypadKey(char digit, QWidget* parent) : QAbstractButton(parent), digit_(digit) {
     setFocusPolicy(Qt::NoFocus);
-    setObjectName(digit ? QStringLiteral("touche%1").arg(QLatin1Char(digit)) : QStringLiteral("toucheEffacer"));
+    setObjectName(digit ? QStringLiteral("touche%1").arg(QLatin1Char(digit))
+                        : QStringLiteral("toucheEffacer"));
     setText(digit ? QString(QLatin1Char(digit)) : QString());
     setAccessibleName(digit ? text() : QStringLiteral("effacer"));
     QFont font(QStringLiteral("Times New Roman"));
@@ -84,8 +85,8 @@ Keypad::Keypad(QLineEdit* target, QWidget* parent) : QWidget(parent), target_(ta
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 5; ++col) {
             auto* key = new KeypadKey(rows[row][col], this);
-            key->setGeometry(col * (kKeypadKeySize + kGap), row * (kKeypadKeySize + kRowGap), kKeypadKeySize,
-                             kKeypadKeySize);
+            key->setGeometry(col * (kKeypadKeySize + kGap), row * (kKeypadKeySize + kRowGap),
+                             kKeypadKeySize, kKeypadKeySize);
         }
     auto* correction = new KeypadKey(0, this);
     correction->setGeometry(0, 2 * (kKeypadKeySize + kRowGap), kKeypadBox.width(), kKeypadKeySize);

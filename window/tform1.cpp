@@ -8,19 +8,19 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDevice>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QInputDevice>
 #include <QMouseEvent>
-#include <QPointingDevice>
-#include <QTouchEvent>
-#include <QWindow>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTouchEvent>
+#include <QWindow>
 
 #include "window/gauge.h"
 #include "window/keypad.h"
@@ -62,7 +62,9 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
 }
 
-QColor toColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+QColor toColor(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // The inner area of a parent: where a position of 0, 0 of its children lies.
 QPoint innerOf(const QWidget* parent) {
@@ -156,7 +158,7 @@ QString cardDescription(const QString& name) {
 
 QString coverDescription(const QString& name) {
     return name == QLatin1String(kCoverClosed) ? QStringLiteral("cache fermé")
-                                          : QStringLiteral("cache levé");
+                                               : QStringLiteral("cache levé");
 }
 
 QString gaugeDescription(std::optional<int> t, std::optional<int> score) {
@@ -180,16 +182,26 @@ bool isOfKind(QObject* object, const ControlField& field) {
     return std::visit(
         [object](auto member) {
             using Record = std::remove_cvref_t<decltype(std::declval<ViewState&>().*member)>;
-            if constexpr (std::is_same_v<Record, Window>) return qobject_cast<TForm1*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Label>) return qobject_cast<AutoLabel*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Edit>) return qobject_cast<QLineEdit*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Panel>) return qobject_cast<BevelPanel*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Image>) return qobject_cast<PictureBox*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, ComboBox>) return qobject_cast<PlayerChooser*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Memo>) return qobject_cast<HistoryBox*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Gauge>) return qobject_cast<GaugeView*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Timer>) return qobject_cast<QTimer*>(object) != nullptr;
-            else return object->isWidgetType();
+            if constexpr (std::is_same_v<Record, Window>)
+                return qobject_cast<TForm1*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Label>)
+                return qobject_cast<AutoLabel*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Edit>)
+                return qobject_cast<QLineEdit*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Panel>)
+                return qobject_cast<BevelPanel*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Image>)
+                return qobject_cast<PictureBox*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, ComboBox>)
+                return qobject_cast<PlayerChooser*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Memo>)
+                return qobject_cast<HistoryBox*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Gauge>)
+                return qobject_cast<GaugeView*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Timer>)
+                return qobject_cast<QTimer*>(object) != nullptr;
+            else
+                return object->isWidgetType();
         },
         field);
 }
@@ -234,8 +246,7 @@ protected:
         case QEvent::TouchCancel:
             if (watched == form_.windowHandle()) followFinger(*static_cast<QTouchEvent*>(event));
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -333,24 +344,17 @@ void TForm1::buildPlayArea() {
     place(Shape1);
     Shape1->setAccessibleName(QStringLiteral("table des cartes"));
 
-    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0),
-                   QStringLiteral("consigne"));
-    Label1->setCaption(QStringLiteral(
-        "Trouve le résultat de la somme en évitant de regarder sous les deux cartes ."));
+    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0), QStringLiteral("consigne"));
+    Label1->setCaption(
+        QStringLiteral("Trouve le résultat de la somme en évitant de regarder sous les deux cartes ."));
     setAccessibleText(Label1, Label1->text(), QString());
-    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0),
-                   QStringLiteral("réponse fausse"));
-    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0),
-                   QStringLiteral("le bon résultat"));
+    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0), QStringLiteral("réponse fausse"));
+    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0), QStringLiteral("le bon résultat"));
 
-    Image1 = pictureBox(GroupBox1, "Image1",
-                        QStringLiteral("carte de gauche"));
-    Image2 = pictureBox(GroupBox1, "Image2",
-                        QStringLiteral("carte de droite"));
-    Image3 = pictureBox(GroupBox1, "Image3",
-                        QStringLiteral("cache de gauche"));
-    Image4 = pictureBox(GroupBox1, "Image4",
-                        QStringLiteral("cache de droite"));
+    Image1 = pictureBox(GroupBox1, "Image1", QStringLiteral("carte de gauche"));
+    Image2 = pictureBox(GroupBox1, "Image2", QStringLiteral("carte de droite"));
+    Image3 = pictureBox(GroupBox1, "Image3", QStringLiteral("cache de gauche"));
+    Image4 = pictureBox(GroupBox1, "Image4", QStringLiteral("cache de droite"));
 
     Label6 = label(GroupBox1, "Label6", fontOf(QStringLiteral("Arial"), 48), Qt::black,
                    QStringLiteral("la somme à trouver"));
@@ -395,8 +399,7 @@ void TForm1::buildEndPanel() {
     Fini->setObjectName(QStringLiteral("Fini"));
     place(Fini);
     Fini->setAccessibleName(QStringLiteral("panneau de fin"));
-    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0),
-                   QStringLiteral("message de fin"));
+    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0), QStringLiteral("message de fin"));
     BitBtn2 = button(Fini, "BitBtn2", QStringLiteral("Continuer"), times(32, true));
     BitBtn3 = button(Fini, "BitBtn3", QStringLiteral("Autre joueur"), times(21, true));
     BitBtn4 = button(Fini, "BitBtn4", QStringLiteral("Quitter"), times(19, false, true));
@@ -411,10 +414,8 @@ void TForm1::buildEntryPanel() {
     // between "Inscrire" and the player chooser, where the pupil sees it.
     Entree->setCaptionArea(QRect(36, 236, 318, 86));
 
-    Label5 = label(Entree, "Label5", times(16), Qt::black,
-                   QStringLiteral("niveaux disponibles"));
-    Image5 = pictureBox(Entree, "Image5",
-                        QStringLiteral("logo de Calquino"));
+    Label5 = label(Entree, "Label5", times(16), Qt::black, QStringLiteral("niveaux disponibles"));
+    Image5 = pictureBox(Entree, "Image5", QStringLiteral("logo de Calquino"));
     Image5->setPictureName(QStringLiteral("logo"));
 
     ComboBox1 = make<PlayerChooser>(Entree, "ComboBox1");
@@ -468,11 +469,9 @@ void TForm1::buildTimers() {
 }
 
 void TForm1::buildTabOrder() {
-    const std::array<QWidget*, 11> order{ComboBox1, Memo1,   BitBtn1,  Edit2,
-                                         Button5,   BitBtn2, BitBtn3,  BitBtn4,
-                                         commence,  Edit1,   BitBtn5};
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    const std::array<QWidget*, 11> order{ComboBox1, Memo1,   BitBtn1,  Edit2, Button5, BitBtn2,
+                                         BitBtn3,   BitBtn4, commence, Edit1, BitBtn5};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::render(const ViewState& v) {
@@ -494,7 +493,8 @@ void TForm1::render(const ViewState& v) {
 
 void TForm1::renderGeometry(const ViewState& v) {
     // "[*]" in a title is Qt's place for the modified mark; doubled, it shows as written.
-    const QString title = QString::fromStdString(v.Form1.Caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    const QString title =
+        QString::fromStdString(v.Form1.Caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     if (windowTitle() != title) setWindowTitle(title);
     // Placed when the record's geometry changes, not at every event: a window manager that
     // adjusts the place is not fought every 456 ms.
@@ -510,13 +510,12 @@ void TForm1::findControls() {
     // is a fault of the build, reported at once in every build type.
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         QObject* control = this->control<QObject>(kControls[i].name);
-        if (!isOfKind(control, kControls[i].field))
-            missingControl(kControls[i].name);
+        if (!isOfKind(control, kControls[i].field)) missingControl(kControls[i].name);
         controls_[i] = control;
     }
 }
 
-QWidget* TForm1::widgetOf(Edit ViewState::* field) const {
+QWidget* TForm1::widgetOf(Edit ViewState::*field) const {
     const ControlEntry* entry = findControl(field);
     return static_cast<QWidget*>(controls_[static_cast<std::size_t>(entry - kControls.data())]);
 }
@@ -590,11 +589,9 @@ void TForm1::renderPictures(const ViewState& v) {
         auto* widget = static_cast<PictureBox*>(controls_[i]);
         const QString name = QString::fromStdString(record->Picture);
         widget->setPictureName(name);
-        const QString description = (widget == Image1 || widget == Image2)
-                                        ? cardDescription(name)
-                                        : coverDescription(name);
-        if (widget->accessibleDescription() != description)
-            widget->setAccessibleDescription(description);
+        const QString description =
+            (widget == Image1 || widget == Image2) ? cardDescription(name) : coverDescription(name);
+        if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
     }
 }
 

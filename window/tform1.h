@@ -68,7 +68,7 @@ public:
     int label4Width(const std::string& caption) const;
 
     // The text field that shows that field of the record.
-    QWidget* widgetOf(Edit ViewState::* field) const;
+    QWidget* widgetOf(Edit ViewState::*field) const;
 
     // The control, menu item or timer of that name, of kind T. A name the window lacks is a fault
     // of the build: it stops the program with a message naming the control, in every build type.

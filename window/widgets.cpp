@@ -196,8 +196,8 @@ void AnswerEdit::keyPressEvent(QKeyEvent* event) {
         // the digit marked on the key, not what the layout types (nor End or Left for the
         // number pad without Num Lock)
         const QString text(QChar(static_cast<char16_t>(digit)));
-        QKeyEvent typed(QEvent::KeyPress, Qt::Key_0 + static_cast<int>(digit - U'0'), Qt::NoModifier, text,
-                        event->isAutoRepeat());
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_0 + static_cast<int>(digit - U'0'), Qt::NoModifier,
+                        text, event->isAutoRepeat());
         QLineEdit::keyPressEvent(&typed);
         event->setAccepted(typed.isAccepted());
         return;

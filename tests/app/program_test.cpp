@@ -18,8 +18,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -83,7 +83,9 @@ bool runChild(QProcess& child, const QString& folder, const char* mode) {
     return child.waitForFinished(30000);
 }
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 // The program started in an empty working folder.
 struct Started {
@@ -111,7 +113,9 @@ struct Started {
         if (!c) qFatal("no control %s", name);
         return c;
     }
-    QString playerFile(const char* name) { return folder.filePath(QStringLiteral("Eleves/KEMU1/") + QLatin1String(name)); }
+    QString playerFile(const char* name) {
+        return folder.filePath(QStringLiteral("Eleves/KEMU1/") + QLatin1String(name));
+    }
 
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void menu(const char* item) { child<QAction>(item)->trigger(); }
@@ -265,9 +269,12 @@ void ProgramTest::holdingEnterPressesOneButtonOnly_data() {
     const int presses = static_cast<int>(Started::Repeats::PressesOnly);
     QTest::newRow("Jouer") << QStringLiteral("BitBtn1") << flagged << int(Qt::Key_Return);
     QTest::newRow("Continuer") << QStringLiteral("BitBtn2") << flagged << int(Qt::Key_Return);
-    QTest::newRow("Jouer, repeats as presses") << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Return);
-    QTest::newRow("Continuer, repeats as presses") << QStringLiteral("BitBtn2") << presses << int(Qt::Key_Return);
-    QTest::newRow("Jouer, number pad Enter") << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Enter);
+    QTest::newRow("Jouer, repeats as presses")
+        << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Return);
+    QTest::newRow("Continuer, repeats as presses")
+        << QStringLiteral("BitBtn2") << presses << int(Qt::Key_Return);
+    QTest::newRow("Jouer, number pad Enter")
+        << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Enter);
 }
 
 void ProgramTest::holdingEnterPressesOneButtonOnly() {
@@ -400,7 +407,11 @@ void ProgramTest::numberPadWithoutNumLockTypesDigits() {
     s.playing();
     auto* answer = s.child<QLineEdit>("Edit1");
     QVERIFY(answer->hasFocus());
-    struct PadKey { quint32 x11, windows; int qtKey; QChar digit; };
+    struct PadKey {
+        quint32 x11, windows;
+        int qtKey;
+        QChar digit;
+    };
     const PadKey pad[] = {{90, 0x52, Qt::Key_Insert, u'0'}, {87, 0x4F, Qt::Key_End, u'1'},
                           {88, 0x50, Qt::Key_Down, u'2'},   {89, 0x51, Qt::Key_PageDown, u'3'},
                           {83, 0x4B, Qt::Key_Left, u'4'},   {84, 0x4C, Qt::Key_Clear, u'5'},
@@ -418,9 +429,11 @@ void ProgramTest::numberPadWithoutNumLockTypesDigits() {
     // the arrow keys beside the number pad move the cursor
     answer->setText(QStringLiteral("12"));
     answer->setCursorPosition(2);
-    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x14B : 113, Qt::Key_Left, Qt::NoModifier, QString());
+    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x14B : 113, Qt::Key_Left, Qt::NoModifier,
+                QString());
     QCOMPARE(answer->cursorPosition(), 1);
-    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x4F : 87, Qt::Key_End, Qt::KeypadModifier, QString());
+    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x4F : 87, Qt::Key_End, Qt::KeypadModifier,
+                QString());
     QCOMPARE(answer->text(), QStringLiteral("112"));
 }
 
@@ -538,7 +551,8 @@ void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
 void ProgramTest::aBoxOverARestingPointerCountsNoPeek_data() {
     QTest::addColumn<QString>("box");
     QTest::newRow("error box for 3.") << QStringLiteral("calquino: \"3.\" is an invalid integer");
-    QTest::newRow("nothing written, Vérifier by the keyboard") << QStringLiteral("calquino: Tu n'as rien écrit");
+    QTest::newRow("nothing written, Vérifier by the keyboard")
+        << QStringLiteral("calquino: Tu n'as rien écrit");
     QTest::newRow("end of the period") << QStringLiteral("Bravo !: C'est fini pour cette fois.");
 }
 
@@ -608,10 +622,11 @@ void ProgramTest::hundredTicksEndThePeriodAndSaveTheDatedLine() {
     QCOMPARE(behind, QStringLiteral("t=100 score=1 Edit1 0 BitBtn5 0"));
     QVERIFY(s.child("Fini")->isVisible());
     QVERIFY(!s.child<QTimer>("Timer2")->isActive());
-    QCOMPARE(s.child<QLabel>("Label4")->text(), QStringLiteral("Pas assez de points.\nTu restes au niveau 1."));
-    QCOMPARE(fileBytes(s.playerFile("Lou")),
-             (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
-              QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+    QCOMPARE(s.child<QLabel>("Label4")->text(),
+             QStringLiteral("Pas assez de points.\nTu restes au niveau 1."));
+    QCOMPARE(fileBytes(s.playerFile("Lou")), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") +
+                                              today() + QStringLiteral(" -> Niveau 1 : 1 points.\r\n"))
+                                                 .toUtf8());
 }
 
 // A save that fails while quitting must not lose the period: the menu "Quitter" and a close
@@ -642,14 +657,18 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     QVERIFY(s.form().close());
     QVERIFY(s.jeu().stopRequested);
     QCOMPARE(fileBytes(path), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
-                               QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+                               QStringLiteral(" -> Niveau 1 : 1 points.\r\n"))
+                                  .toUtf8());
 }
 
 // A listed entry, chosen, loads the file it names, whatever the bytes of its name.
 void ProgramTest::listedNameThatIsNotUtf8LoadsItsFile() {
     Started s;
-    const std::string name = "L\xE9" "a";
-    std::ofstream(s.folder.filePath(QStringLiteral("Eleves/KEMU1/")).toStdString() + name, std::ios::binary)
+    const std::string name =
+        "L\xE9"
+        "a";
+    std::ofstream(s.folder.filePath(QStringLiteral("Eleves/KEMU1/")).toStdString() + name,
+                  std::ios::binary)
         << "*_*\r\n3\r\nTes r\xC3\xA9sultats :\r\nune ligne\r\n";
     s.registerPupil(QStringLiteral("Zoe"));  // the list is read again
     auto* chooser = s.child<QComboBox>("ComboBox1");
@@ -669,10 +688,14 @@ void ProgramTest::listedNameThatIsNotUtf8LoadsItsFile() {
 // for them, plus what the pupil added, without the characters that would cut it when read back.
 void ProgramTest::savedHistoryKeepsWhatThePupilDidNotTouch() {
     Started s;
-    const QByteArray history("Tes r\xC3\xA9sultats\xC2\xA0:\r\n"  // no-break space
-                             "a\xE2\x80\xA8" "b\r\n"                 // line separator
-                             "c\xE2\x80\xA9" "d\r\n"                 // paragraph separator
-                             "L\xE9" "a\r\n");                       // not UTF-8
+    const QByteArray history(
+        "Tes r\xC3\xA9sultats\xC2\xA0:\r\n"  // no-break space
+        "a\xE2\x80\xA8"
+        "b\r\n"  // line separator
+        "c\xE2\x80\xA9"
+        "d\r\n"  // paragraph separator
+        "L\xE9"
+        "a\r\n");  // not UTF-8
     QFile file(s.playerFile("Lou"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("*_*\r\n1\r\n" + history);
@@ -778,7 +801,8 @@ void ProgramTest::fullScreenThenNormal() {
 void ProgramTest::withoutADisplayItSaysSoInOneLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
-    QTest::newRow("Qt's -platform option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QTest::newRow("Qt's -platform option")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
 }
 
 void ProgramTest::withoutADisplayItSaysSoInOneLine() {
@@ -800,8 +824,9 @@ void ProgramTest::withoutADisplayItSaysSoInOneLine() {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     const QString err = QString::fromUtf8(program.readAllStandardError());
-    QCOMPARE(err, QStringLiteral("calquino : aucun affichage graphique n'est disponible, le programme ne peut "
-                                 "pas démarrer.\n"));
+    QCOMPARE(err,
+             QStringLiteral("calquino : aucun affichage graphique n'est disponible, le programme ne peut "
+                            "pas démarrer.\n"));
 }
 
 // The child of cancelInTheErrorBoxEndsTheProgramAtOnce: a period with a point, then "3." and Cancel.
@@ -812,7 +837,10 @@ static int cancelChild() {
     s.key(Qt::Key_Return);
     s.tick("Timer3", 7);
     BoxCloser closer(QMessageBox::Cancel);
-    QTimer::singleShot(0, [] { std::fputs("box shown\n", stdout); std::fflush(stdout); });
+    QTimer::singleShot(0, [] {
+        std::fputs("box shown\n", stdout);
+        std::fflush(stdout);
+    });
     s.typeAnswer(QStringLiteral("3."));
     s.key(Qt::Key_Return);
     std::fputs("went on\n", stdout);
@@ -827,9 +855,9 @@ void ProgramTest::deferredStyleIconsAreTheStylesOwn() {
     auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
     QVERIFY(proxy);
     const QStyle* base = proxy->baseStyle();
-    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
-                       QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOkButton,
-                       QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxCritical}) {
+    for (auto which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxCritical}) {
         const QIcon deferred = proxy->standardIcon(which);
         const QIcon own = base->standardIcon(which);
         QVERIFY(!deferred.isNull());
@@ -850,7 +878,8 @@ void ProgramTest::boxesLoadNoImageFormatPlugin() {
     QProcess child;
     QVERIFY(runChild(child, folder.path(), "CALQUINO_TEST_BOXES"));
     QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("boxes shown: 2\nplugins:\n"));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             QStringLiteral("boxes shown: 2\nplugins:\n"));
 }
 
 // Right-click in the registration box: Qt's own menu speaks French, whatever the system's
@@ -891,7 +920,8 @@ static int boxesChild() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.find("/imageformats/") != std::string::npos) std::printf(" %s", line.substr(line.rfind('/') + 1).c_str());
+        if (line.find("/imageformats/") != std::string::npos)
+            std::printf(" %s", line.substr(line.rfind('/') + 1).c_str());
     std::printf("\n");
     return 0;
 }

@@ -26,11 +26,21 @@ TEST(Dates, FormsOfTheGamesDateText) {
         const char* text;
         std::optional<Date> date;
     } cases[] = {
-        {"14/12/2025", Date{2025, 12, 14}}, {"1/2/2026", Date{2026, 2, 1}},   {"05.01.2026", Date{2026, 1, 5}},
-        {"11-01-2026", Date{2026, 1, 11}},  {"2026-01-12", Date{2026, 1, 12}}, {"29/02/2024", Date{2024, 2, 29}},
-        {"29/02/2025", std::nullopt},       {"31/04/2026", std::nullopt},      {"14/12/25", std::nullopt},
-        {"14/12-2025", std::nullopt},       {"2026/01/12", std::nullopt},      {"123/1/2026", std::nullopt},
-        {"", std::nullopt},                 {"14/12/2025 ", std::nullopt},     {"0/1/2026", std::nullopt},
+        {"14/12/2025", Date{2025, 12, 14}},
+        {"1/2/2026", Date{2026, 2, 1}},
+        {"05.01.2026", Date{2026, 1, 5}},
+        {"11-01-2026", Date{2026, 1, 11}},
+        {"2026-01-12", Date{2026, 1, 12}},
+        {"29/02/2024", Date{2024, 2, 29}},
+        {"29/02/2025", std::nullopt},
+        {"31/04/2026", std::nullopt},
+        {"14/12/25", std::nullopt},
+        {"14/12-2025", std::nullopt},
+        {"2026/01/12", std::nullopt},
+        {"123/1/2026", std::nullopt},
+        {"", std::nullopt},
+        {"14/12/2025 ", std::nullopt},
+        {"0/1/2026", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -67,8 +77,8 @@ TEST(Dates, DayNumbersAndTheWeek) {
         Date date;
         int day, weekDay;
     } cases[] = {
-        {{1970, 1, 1}, 0, 3},       {{2026, 12, 14}, 20801, 0}, {{2026, 12, 20}, 20807, 6},
-        {{2024, 2, 29}, 19782, 3},  {{1969, 12, 29}, -3, 0},
+        {{1970, 1, 1}, 0, 3},      {{2026, 12, 14}, 20801, 0}, {{2026, 12, 20}, 20807, 6},
+        {{2024, 2, 29}, 19782, 3}, {{1969, 12, 29}, -3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day);
@@ -94,21 +104,22 @@ TEST(CellRule, StateFromTheRecentAnswers) {
     const struct {
         int sans, avec, faux, ever;
         SumState state;
-    } cases[] = {
-        {0, 0, 0, 0, SumState::Never},
-        {0, 0, 0, 7, SumState::TooFew},   // answered, but nothing in the last 4 weeks
-        {2, 0, 0, 2, SumState::TooFew},   // too few answers for a colour
-        {2, 0, 0, 12, SumState::TooFew},
-        {3, 0, 0, 3, SumState::Knows},
-        {2, 1, 0, 3, SumState::Knows},
-        {3, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
-        {5, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
-        {1, 2, 0, 3, SumState::Counts},
-        {4, 2, 4, 10, SumState::Counts},
-        {0, 5, 5, 10, SumState::Counts},
-        {1, 0, 2, 3, SumState::NotYet},
-        {2, 2, 6, 10, SumState::NotYet},
-    };
+    } cases[] =
+        {
+            {0, 0, 0, 0, SumState::Never},
+            {0, 0, 0, 7, SumState::TooFew},  // answered, but nothing in the last 4 weeks
+            {2, 0, 0, 2, SumState::TooFew},  // too few answers for a colour
+            {2, 0, 0, 12, SumState::TooFew},
+            {3, 0, 0, 3, SumState::Knows},
+            {2, 1, 0, 3, SumState::Knows},
+            {3, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
+            {5, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
+            {1, 2, 0, 3, SumState::Counts},
+            {4, 2, 4, 10, SumState::Counts},
+            {0, 5, 5, 10, SumState::Counts},
+            {1, 0, 2, 3, SumState::NotYet},
+            {2, 2, 6, 10, SumState::NotYet},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sans << " " << c.avec << " " << c.faux << " " << c.ever);
         EXPECT_EQ(cellState(SumCell{c.sans, c.avec, c.faux, c.ever}), c.state);
@@ -128,10 +139,13 @@ DetailLine answer(int a, int b, bool right, int peeks, const std::string& day) {
 TEST(CellRule, GridKeepsTheLastTenAnswersOfTheLastFourWeeks) {
     const int today = dayNumber({2026, 12, 17});
     std::vector<DetailLine> lines;
-    for (int i = 0; i < 20; ++i) lines.push_back(answer(4, 5, false, 0, "2026-12-01"));  // older than the last 10
+    for (int i = 0; i < 20; ++i)
+        lines.push_back(answer(4, 5, false, 0, "2026-12-01"));  // older than the last 10
     for (int i = 0; i < 10; ++i) lines.push_back(answer(4, 5, true, i < 3 ? 1 : 0, "2026-12-16"));
-    for (int i = 0; i < 6; ++i) lines.push_back(answer(1, 1, false, 0, "2026-11-19"));  // 28 days ago: too old
-    for (int i = 0; i < 3; ++i) lines.push_back(answer(1, 1, true, 0, "2026-11-20"));  // 27 days ago: recent
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(answer(1, 1, false, 0, "2026-11-19"));  // 28 days ago: too old
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(answer(1, 1, true, 0, "2026-11-20"));  // 27 days ago: recent
     lines.push_back(answer(2, 3, true, 0, "2026-12-17"));
     const SumGrid grid = sumGrid(lines, today);
     const struct {
@@ -158,8 +172,14 @@ TEST(LevelBands, TheSumsOfEachLevel) {
         int level, sums;
         std::vector<std::pair<int, int>> some;
     } cases[] = {
-        {1, 7, {{1, 0}, {1, 2}}}, {2, 8, {{2, 0}, {2, 2}}}, {3, 13, {{1, 2}, {2, 3}}}, {7, 15, {{0, 5}, {4, 5}}},
-        {8, 31, {{2, 0}, {4, 5}}}, {9, 31, {{2, 0}, {4, 5}}}, {0, 0, {}}, {-4, 0, {}},
+        {1, 7, {{1, 0}, {1, 2}}},
+        {2, 8, {{2, 0}, {2, 2}}},
+        {3, 13, {{1, 2}, {2, 3}}},
+        {7, 15, {{0, 5}, {4, 5}}},
+        {8, 31, {{2, 0}, {4, 5}}},
+        {9, 31, {{2, 0}, {4, 5}}},
+        {0, 0, {}},
+        {-4, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -167,7 +187,8 @@ TEST(LevelBands, TheSumsOfEachLevel) {
         int count = 0;
         for (bool in : band) count += in;
         EXPECT_EQ(count, c.sums);
-        for (auto [a, b] : c.some) EXPECT_TRUE(band[static_cast<std::size_t>(a * 6 + b)]) << a << "+" << b;
+        for (auto [a, b] : c.some)
+            EXPECT_TRUE(band[static_cast<std::size_t>(a * 6 + b)]) << a << "+" << b;
     }
     EXPECT_FALSE(levelBand(1)[0]);  // 0+0 is in no band
 }
@@ -187,7 +208,10 @@ TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
         std::vector<SessionDay> days;
     } cases[] = {
         {"history only", {r14, r16}, {}, {{dec14, 1, 0}, {dec16, 1, 0}}},
-        {"answers of a scored period", {r14}, {at("2026-12-14T09:00:00"), at("2026-12-14T09:01:30")}, {{dec14, 1, 0}}},
+        {"answers of a scored period",
+         {r14},
+         {at("2026-12-14T09:00:00"), at("2026-12-14T09:01:30")},
+         {{dec14, 1, 0}}},
         {"a period without a point",
          {r14},
          {at("2026-12-14T09:00:00"), at("2026-12-15T10:00:00"), at("2026-12-15T10:01:00")},
@@ -196,7 +220,10 @@ TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
          {r14},
          {at("2026-12-14T09:00:00"), at("2026-12-14T09:01:40"), at("2026-12-14T09:01:41")},
          {{dec14, 2, 1}}},
-        {"more history lines than periods seen", {r14, r14, r14}, {at("2026-12-14T09:00:00")}, {{dec14, 3, 0}}},
+        {"more history lines than periods seen",
+         {r14, r14, r14},
+         {at("2026-12-14T09:00:00")},
+         {{dec14, 3, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,7 +268,8 @@ TEST(Chart, AtMostOnePointPerPixelColumn) {
 }
 
 TEST(Chart, PathAndScale) {
-    EXPECT_EQ(chartPath({{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}, {3, 2, 2, 8, 8, 1}}), "M0-9v8l2-5l1-2v6");
+    EXPECT_EQ(chartPath({{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}, {3, 2, 2, 8, 8, 1}}),
+              "M0-9v8l2-5l1-2v6");
     EXPECT_EQ(chartPath({{3, 0, 0, 0, 0, 1}}), "M3 0");
     const std::pair<int, int> tops[] = {{0, 20}, {10, 20}, {20, 20}, {21, 30}, {38, 40}, {-3, 20}};
     for (auto [best, top] : tops) EXPECT_EQ(chartTop(best), top) << best;
@@ -254,14 +282,12 @@ TEST(ClassSums, StateOfTheClassAndTheSumsToPractise) {
         int inState;
         bool practise;
     } cases[] = {
-        {{0, 0, 0, 0}, SumState::Never, 0, false},
-        {{0, 0, 0, 4}, SumState::TooFew, 4, false},
+        {{0, 0, 0, 0}, SumState::Never, 0, false},   {{0, 0, 0, 4}, SumState::TooFew, 4, false},
         {{12, 5, 3, 1}, SumState::Knows, 12, true},   // 8 of 20 do not know it: more than a third
         {{14, 5, 1, 0}, SumState::Knows, 14, false},  // 6 of 20: less than a third
         {{2, 1, 0, 0}, SumState::Knows, 2, false},    // one pupil is not enough
         {{1, 1, 1, 0}, SumState::NotYet, 1, true},    // a tie goes to the weaker
-        {{3, 4, 0, 0}, SumState::Counts, 4, true},
-        {{0, 0, 2, 9}, SumState::NotYet, 2, true},
+        {{3, 4, 0, 0}, SumState::Counts, 4, true},   {{0, 0, 2, 9}, SumState::NotYet, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sum.knows << " " << c.sum.counts << " " << c.sum.notYet);
@@ -271,13 +297,13 @@ TEST(ClassSums, StateOfTheClassAndTheSumsToPractise) {
     }
 
     std::array<ClassSum, 36> sums{};
-    sums[1] = {2, 3, 1, 0};   // 4 of 6
-    sums[2] = {0, 2, 2, 0};   // 4 of 4: the larger share first
-    sums[3] = {0, 9, 0, 0};   // 9
-    sums[4] = {0, 2, 0, 0};   // 2 of 2
-    sums[5] = {0, 1, 1, 0};   // 2 of 2, more wrong
-    sums[6] = {1, 1, 1, 0};   // 2 of 3
-    sums[7] = {9, 1, 0, 0};   // 1 of 10: not listed
+    sums[1] = {2, 3, 1, 0};  // 4 of 6
+    sums[2] = {0, 2, 2, 0};  // 4 of 4: the larger share first
+    sums[3] = {0, 9, 0, 0};  // 9
+    sums[4] = {0, 2, 0, 0};  // 2 of 2
+    sums[5] = {0, 1, 1, 0};  // 2 of 2, more wrong
+    sums[6] = {1, 1, 1, 0};  // 2 of 3
+    sums[7] = {9, 1, 0, 0};  // 1 of 10: not listed
     EXPECT_EQ(sumsToPractise(sums), (std::vector<int>{3, 2, 1, 5, 4}));
 }
 
@@ -314,7 +340,11 @@ TEST(Text, HelpersTable) {
         std::string in, out;
     } cases[] = {
         {escapeHtml, "<b a='1'>&\"", "&lt;b a=&#39;1&#39;&gt;&amp;&quot;"},
-        {escapeHtml, "a\x01" "b\tc\x7f", "a\xEF\xBF\xBD" "b\tc\xEF\xBF\xBD"},
+        {escapeHtml,
+         "a\x01"
+         "b\tc\x7f",
+         "a\xEF\xBF\xBD"
+         "b\tc\xEF\xBF\xBD"},
         {escapeHtml, "Zo\xC3\xA9 \xFF \xC3", "Zoé \xEF\xBF\xBD \xEF\xBF\xBD"},
         {validUtf8, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
         {validUtf8, "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form
@@ -332,9 +362,18 @@ TEST(Text, HelpersTable) {
 
 TEST(Text, ElisionBeforeAVowelOrAnH) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Adam", "d'Adam"}, {"Élodie", "d'Élodie"}, {"émile", "d'émile"}, {"Hugo", "d'Hugo"},
-        {"Œdipe", "d'Œdipe"}, {"Lou", "de Lou"},    {"Yanis", "de Yanis"}, {"", "de "},
-        {"\xFF" "Ana", "de \xFF" "Ana"},
+        {"Adam", "d'Adam"},
+        {"Élodie", "d'Élodie"},
+        {"émile", "d'émile"},
+        {"Hugo", "d'Hugo"},
+        {"Œdipe", "d'Œdipe"},
+        {"Lou", "de Lou"},
+        {"Yanis", "de Yanis"},
+        {"", "de "},
+        {"\xFF"
+         "Ana",
+         "de \xFF"
+         "Ana"},
     };
     for (auto [name, text] : cases) EXPECT_EQ(ofName(name), text) << name;
     EXPECT_EQ(plural(0, "séance", "séances"), "0 séance");

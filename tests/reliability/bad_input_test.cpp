@@ -25,9 +25,9 @@
 #include <tuple>
 
 #include "records/errors.h"
-#include "records/whole_number.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
+#include "records/whole_number.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
@@ -153,7 +153,8 @@ TEST_F(BadInput, PipeOrDeviceInThePlayerFolderIsRefusedWithoutStalling) {
     for (const std::string name : {"Pipe", "Zero"}) {
         SCOPED_TRACE(name);
         jeu.view.ComboBox1.Text = name;
-        withoutStalling("loading " + name, [&] { EXPECT_EQ(errorOf([&] { jeu.ComboBox1Change(); }), "Access denied"); });
+        withoutStalling("loading " + name,
+                        [&] { EXPECT_EQ(errorOf([&] { jeu.ComboBox1Change(); }), "Access denied"); });
         withoutStalling("saving " + name, [&] { EXPECT_EQ(playAPeriod(*this, 4), "Access denied"); });
         jeu.view.Fini.Visible = false;
         jeu.view.Entree.Visible = true;
@@ -296,7 +297,8 @@ TEST(BadInputFolders, FullDiskSaysDiskFullAndKeepsEverySavedHistory) {
     jeu.view.Memo1.Lines.push_back(std::string(20000, 'h'));  // a history the disk cannot take
     jeu.state.points = 4;
     jeu.state.enregistre = 0;
-    EXPECT_EQ(errorOf([&] { jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points."); }), "Disk Full");
+    EXPECT_EQ(errorOf([&] { jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points."); }),
+              "Disk Full");
     EXPECT_EQ(fileBytes(base + "/Eleves/KEMU1/Lou"), saved);
     jeu.view.Edit2.Text = "Max";
     EXPECT_EQ(errorOf([&] { jeu.Button5Click(); }), "Disk Full");
@@ -381,9 +383,17 @@ TEST_F(BadInput, OddLevelLinesLoadPlayAndSaveBackOrFailClearly) {
         std::string line;
         std::int32_t level, savedLevel;  // after a period of 10 points
     } loaded[] = {
-        {"0", 0, 1},           {"-5", -5, -4},        {"9", 9, 9},          {"+3", 3, 4},
-        {" \t3", 3, 4},        {"03", 3, 4},          {"%11", 3, 4},        {"&7", 7, 8},
-        {"0x8", 8, 9},         {"$FFFFFFFF", -1, 0},  {"2147483647", INT32_MAX, 9},
+        {"0", 0, 1},
+        {"-5", -5, -4},
+        {"9", 9, 9},
+        {"+3", 3, 4},
+        {" \t3", 3, 4},
+        {"03", 3, 4},
+        {"%11", 3, 4},
+        {"&7", 7, 8},
+        {"0x8", 8, 9},
+        {"$FFFFFFFF", -1, 0},
+        {"2147483647", INT32_MAX, 9},
         {"-2147483648", INT32_MIN, INT32_MIN + 1},
     };
     withPlayers({});
@@ -401,8 +411,11 @@ TEST_F(BadInput, OddLevelLinesLoadPlayAndSaveBackOrFailClearly) {
     }
 
     // Those that do not convert name the line in the message, and the file stays as it was.
-    for (const std::string& line : Lines{" ", "3\t", "1e3", "3.0", "--3", "\xEF\xBC\x93", "0x", "$100000000",
-                                   "\xEF\xBB\xBF" "3", std::string(255, ' ') + "3"}) {
+    for (const std::string& line :
+         Lines{" ", "3\t", "1e3", "3.0", "--3", "\xEF\xBC\x93", "0x", "$100000000",
+               "\xEF\xBB\xBF"
+               "3",
+               std::string(255, ' ') + "3"}) {
         SCOPED_TRACE(line);
         const std::string bytes = "*_*\r\n" + line + "\r\n" + kTitle + "\r\n";
         writeBytes(playerPath("P"), bytes);

@@ -4,8 +4,8 @@
 // A child process of the tests, with its standard output read through a pipe. The tests end every
 // child they start, by its process id.
 
-#include <fcntl.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -18,10 +18,10 @@
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "records/player_file.h"
-#include "tests/support.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/saved_file.h"
 #include "tests/reliability/shared_folder.h"
+#include "tests/support.h"
 
 namespace calquino::reliability {
 namespace {
@@ -79,7 +79,8 @@ struct Watcher {
 // A saver of kRounds results that waits for the file go before its first save.
 ChildProcess startSaver(const std::string& base, const std::string& name, const std::string& writer,
                         const std::string& go) {
-    return ChildProcess({CALQUINO_SAVER, base, name, writer, std::to_string(kPadding), std::to_string(kRounds), go});
+    return ChildProcess(
+        {CALQUINO_SAVER, base, name, writer, std::to_string(kPadding), std::to_string(kRounds), go});
 }
 
 // Waits for the saver's end and gives the times of its saves.
@@ -91,7 +92,8 @@ std::vector<SaveReport> savesOf(ChildProcess& saver, const std::string& writer) 
         if (parseSaved(line).round >= 0) saves.push_back(parseSaved(line));
     }
     const int status = saver.wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << writer << " ended with " << status << ", " << last;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << writer << " ended with " << status << ", " << last;
     EXPECT_EQ(saves.size(), static_cast<std::size_t>(kRounds)) << writer << ": " << last;
     return saves;
 }

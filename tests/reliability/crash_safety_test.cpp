@@ -17,10 +17,10 @@
 
 #include "game/jeu.h"
 #include "records/disk.h"
-#include "tests/support.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/saved_file.h"
 #include "tests/reliability/shared_folder.h"
+#include "tests/support.h"
 
 namespace calquino::reliability {
 namespace {
@@ -100,7 +100,8 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         const std::size_t leftoversBefore = temporaries(base.path);
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
         ASSERT_EQ(saver.readLine(), "ready");
-        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(save * delayInSaves(random)));
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(save * delayInSaves(random)));
         const pid_t killed = saver.pid();
         saver.kill(SIGKILL);
         const int status = saver.wait();
@@ -127,9 +128,11 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         const std::string lock = fileBytes(base.path + "/Eleves/Verrous/Lou");
         lockLeft += lock.find("\n" + std::to_string(killed) + "\n") != std::string::npos;
     }
-    std::cout << kill << " kills; one save: " << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
+    std::cout << kill << " kills; one save: "
+              << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
               << " us; kills inside a save (temporary file left): " << killedWhileSaving
-              << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
+              << ", between saves: " << killedBetweenSaves
+              << "; file kept the last finished save: " << keptOld
               << ", held the save under way: " << tookNew << "; kills that left the lock: " << lockLeft
               << "; rounds saved: " << fileRound << "\n";
     // The kills must have reached every moment of a save, or the test proved nothing; one kill in
@@ -145,7 +148,9 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     const timespec anHourAndAMinuteAgo[2] = {{::time(nullptr) - 3660, 0}, {::time(nullptr) - 3660, 0}};
     for (const std::string& name : namesIn(base.path + "/Eleves"))
         if (name.rfind(".calquino-", 0) == 0) {
-            ASSERT_EQ(::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0), 0);
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0),
+                0);
         }
     const std::string before = fileBytes(player);
     EXPECT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
@@ -162,19 +167,27 @@ TEST(CrashSafety, StartRemovesOnlyOldTemporaryFilesOfItsOwnForm) {
     const std::string eleves = base.path + "/Eleves/";
     std::filesystem::create_directories(eleves + "KEMU1");
     std::filesystem::create_directory(eleves + ".calquino-9-9.tmp");
-    const Lines oldFiles = {".calquino-123-4.tmp", ".calquino-x-1.tmp", ".calquino-1-1.tmp.bak", ".calquino--1.tmp",
-                            "notes", "KEMU1/.calquino-1-2.tmp", ".calquino-poste-12.ecole-77-0123456789abcdef.tmp",
-                            ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino--77-0123456789abcdef.tmp"};
+    const Lines oldFiles = {".calquino-123-4.tmp",
+                            ".calquino-x-1.tmp",
+                            ".calquino-1-1.tmp.bak",
+                            ".calquino--1.tmp",
+                            "notes",
+                            "KEMU1/.calquino-1-2.tmp",
+                            ".calquino-poste-12.ecole-77-0123456789abcdef.tmp",
+                            ".calquino-poste-77-0123456789abcdeg.tmp",
+                            ".calquino--77-0123456789abcdef.tmp"};
     for (const std::string& name : oldFiles) testing::writeBytes(eleves + name, "x");
     testing::writeBytes(eleves + ".calquino-123-5.tmp", "a save under way");
     const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-    for (const std::string& name : oldFiles) ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
+    for (const std::string& name : oldFiles)
+        ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + ".calquino-9-9.tmp").c_str(), twoHoursAgo, 0), 0);
 
     EXPECT_EQ(chooserAfterStart(base.path), Lines{".calquino-1-2.tmp"});
-    EXPECT_EQ(namesIn(eleves), (Lines{".calquino--1.tmp", ".calquino--77-0123456789abcdef.tmp", ".calquino-1-1.tmp.bak",
-                                      ".calquino-123-5.tmp", ".calquino-9-9.tmp",
-                                      ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino-x-1.tmp", "KEMU1", "notes"}));
+    EXPECT_EQ(namesIn(eleves),
+              (Lines{".calquino--1.tmp", ".calquino--77-0123456789abcdef.tmp", ".calquino-1-1.tmp.bak",
+                     ".calquino-123-5.tmp", ".calquino-9-9.tmp",
+                     ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino-x-1.tmp", "KEMU1", "notes"}));
 }
 
 }  // namespace

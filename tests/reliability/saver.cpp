@@ -24,9 +24,9 @@
 #include <string>
 
 #include "game/jeu.h"
-#include "records/whole_number.h"
 #include "records/disk.h"
 #include "records/player_file.h"
+#include "records/whole_number.h"
 #include "tests/fake_environment.h"
 #include "tests/reliability/saved_file.h"
 
@@ -37,7 +37,9 @@ using namespace calquino;
 class SmallWritesDisk : public Disk {
 public:
     int open(const std::string& p, OpenMode m, int& fd) override { return real_.open(p, m, fd); }
-    int read(int fd, char* b, std::size_t n, std::size_t& got) override { return real_.read(fd, b, n, got); }
+    int read(int fd, char* b, std::size_t n, std::size_t& got) override {
+        return real_.read(fd, b, n, got);
+    }
     int readAt(int fd, long long at, char* b, std::size_t n, std::size_t& got) override {
         return real_.readAt(fd, at, b, n, got);
     }
@@ -60,7 +62,8 @@ private:
 };
 
 long long microseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -112,7 +115,8 @@ int main(int argc, char** argv) {
             jeu.state.enregistre = 0;
             const long long begin = microseconds();
             jeu.enregistrer(name, reliability::closingLine(writer, round, before));
-            say("saved " + std::to_string(round) + " " + std::to_string(begin) + " " + std::to_string(microseconds()));
+            say("saved " + std::to_string(round) + " " + std::to_string(begin) + " " +
+                std::to_string(microseconds()));
         }
     } catch (const std::exception& e) {
         say(std::string("error: ") + e.what());

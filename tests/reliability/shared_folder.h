@@ -74,7 +74,8 @@ public:
                 return state;
             }
             const std::size_t equals = line.find('=');
-            if (line.rfind("message: ", 0) == 0 || line.rfind("error: ", 0) == 0 || equals == std::string::npos)
+            if (line.rfind("message: ", 0) == 0 || line.rfind("error: ", 0) == 0 ||
+                equals == std::string::npos)
                 said.push_back(line);
             else
                 state[line.substr(0, equals)] = line.substr(equals + 1);

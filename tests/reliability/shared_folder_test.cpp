@@ -159,7 +159,8 @@ TEST(SharedFolder, TwoComputersSavingOnePupilTwoHundredTimesEachLoseNoLine) {
         for (int round = 0; round < kRounds; ++round) {
             const int points = first + 2 * (round % count);
             answers += sim.playPeriod(round == 0 ? "BitBtn1" : "BitBtn2", points, peeks);
-            if (sim.show()["enregistre"] != "1") sim.said.push_back("error: round " + std::to_string(round) + " not saved");
+            if (sim.show()["enregistre"] != "1")
+                sim.said.push_back("error: round " + std::to_string(round) + " not saved");
         }
     };
     std::thread second([&] { run(b, 2, 4, 1, answersOfB); });
@@ -209,7 +210,8 @@ TEST(SharedFolder, TwoComputersSavingOnePupilTwoHundredTimesEachLoseNoLine) {
     EXPECT_EQ(ofA, answersOfA);
     EXPECT_EQ(ofB, answersOfB);
     std::cout << "results saved: " << points.size() << ", turns between the computers: " << turns
-              << ", answers: " << ofA + ofB << ", reads of the file while saving: " << watcher.reads << "\n";
+              << ", answers: " << ofA + ofB << ", reads of the file while saving: " << watcher.reads
+              << "\n";
 }
 
 }  // namespace

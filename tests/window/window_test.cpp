@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointingDevice>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -25,10 +25,10 @@
 #include "records/disk.h"
 #include "tests/fake_environment.h"
 #include "tests/window/shown_form.h"
-#include "window/pictures.h"
 #include "window/gauge.h"
 #include "window/keypad.h"
 #include "window/layout.h"
+#include "window/pictures.h"
 #include "window/tform1.h"
 #include "window/widgets.h"
 
@@ -48,7 +48,9 @@ const QColor kBarFill(0, 255, 0);
 const QColor kBarPen(255, 0, 0);
 
 // Where a position of the play area's inner area lies in GroupBox1's own coordinates.
-QPoint inArea(int x, int y) { return QPoint(2, 16) + QPoint(x, y); }
+QPoint inArea(int x, int y) {
+    return QPoint(2, 16) + QPoint(x, y);
+}
 
 // Types a text key by key, characters outside ASCII included.
 void type(QWidget* widget, const QString& text) {
@@ -61,7 +63,6 @@ void type(QWidget* widget, const QString& text) {
 QString rgb(const QColor& c) {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
-
 
 // The rules behind the window, with the covers' events wired from the event table.
 struct PlayedForm : ShownForm {
@@ -161,8 +162,7 @@ void WindowTest::playAreaFollowsTheLayoutRule_data() {
     QTest::addColumn<QPoint>("position");
     QTest::newRow("design size") << QSize(851, 654) << QPoint(19, 1);
     QTest::newRow("height 651") << QSize(851, 651) << QPoint(19, 0);
-    for (int h = 652; h <= 656; ++h)
-        QTest::addRow("height %d", h) << QSize(851, h) << QPoint(19, 1);
+    for (int h = 652; h <= 656; ++h) QTest::addRow("height %d", h) << QSize(851, h) << QPoint(19, 1);
     QTest::newRow("height 657") << QSize(851, 657) << QPoint(19, 2);
     QTest::newRow("odd free width") << QSize(852, 654) << QPoint(20, 1);
     QTest::newRow("narrow") << QSize(800, 600) << QPoint(5, 0);
@@ -235,9 +235,10 @@ void WindowTest::layoutKeepsWhatTheDesignRequires() {
     QVERIFY(box("commence").right() < box("Image2").right());
 
     for (const char* panel : {"Panel1", "Panel2"})
-        for (const char* other : {"Shape1", "Image1", "Image2", "Image3", "Image4", "Label1", "Label2",
-                                  "Label3", "Label6"})
-            QVERIFY2(!box(panel).intersects(box(other)), qPrintable(QStringLiteral("%1 %2").arg(panel, other)));
+        for (const char* other :
+             {"Shape1", "Image1", "Image2", "Image3", "Image4", "Label1", "Label2", "Label3", "Label6"})
+            QVERIFY2(!box(panel).intersects(box(other)),
+                     qPrintable(QStringLiteral("%1 %2").arg(panel, other)));
     QVERIFY(!box("Panel1").intersects(box("Panel2")));
     QVERIFY(box("Label2").bottom() < box("Panel1").top());
     QVERIFY(box("Label3").bottom() < box("Panel1").top());
@@ -267,7 +268,7 @@ void WindowTest::windowedControlsLieAboveWhatTheyCover() {
     s.render();
     QCOMPARE(topAt(kLeftCoverOuter), QStringLiteral("Image3"));
     QCOMPARE(topAt(kLeftCoverInner), QStringLiteral("commence"));
-    QCOMPARE(topAt(QPoint(65, 200)), QStringLiteral("Image1"));  // the card's left strip
+    QCOMPARE(topAt(QPoint(65, 200)), QStringLiteral("Image1"));   // the card's left strip
     QCOMPARE(topAt(QPoint(703, 200)), QStringLiteral("Image2"));  // the card's right column
     QCOMPARE(topAt(QPoint(307, 320)), QStringLiteral("Image3"));  // the cover's own right strip
 
@@ -568,8 +569,8 @@ void WindowTest::picturesHaveTheirSizesChannelsAndColours() {
     QCOMPARE(closed.pixelColor(120, 120), QColor(226, 255, 0, 255));
     QCOMPARE(closed.pixelColor(5, 120), QColor(213, 255, 0, 255));  // the band along the edges
     QCOMPARE(closed.pixelColor(1, 1), QColor(213, 255, 0, 255));
-    QCOMPARE(closed.pixelColor(0, 0).alpha(), 0);                   // corner of the outer rim
-    QVERIFY(qAbs(closed.pixelColor(0, 120).alpha() - 128) <= 2);    // mid-side: half transparent
+    QCOMPARE(closed.pixelColor(0, 0).alpha(), 0);                 // corner of the outer rim
+    QVERIFY(qAbs(closed.pixelColor(0, 120).alpha() - 128) <= 2);  // mid-side: half transparent
 
     const QImage lifted = pictureImage(QStringLiteral("vide"));
     QCOMPARE(lifted.pixelColor(120, 120).alpha(), 0);
@@ -734,8 +735,7 @@ void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
     QCOMPARE(v.Edit2.Text, std::string("Zoé"));
     QCOMPARE(v.ComboBox1.Text, std::string("Qui joue ? Lo"));
     QCOMPARE(v.Edit1.Text, std::string("7"));
-    QCOMPARE(v.Memo1.Lines,
-             (std::vector<std::string>{"un", "", longLine.toStdString(), ""}));
+    QCOMPARE(v.Memo1.Lines, (std::vector<std::string>{"un", "", longLine.toStdString(), ""}));
 
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_Delete);
@@ -750,12 +750,16 @@ void WindowTest::historyLinesNotEditedKeepTheirBytes() {
     // spaces too.
     ShownForm s;
     const std::vector<std::string> lines = {
-        "Tes r\xC3\xA9sultats\xC2\xA0:",        // no-break space before the colon
-        "a\xE2\x80\xA8" "b",                     // line separator
-        "c\xE2\x80\xA9" "d",                     // paragraph separator: two blocks on show
-        "L\xE9" "a \xFF",                         // not UTF-8
-        "14/12/2025 -> Niveau 1 : 12 points.",   // the line the pupil edits
-        "e\xC2\xA0" "f",
+        "Tes r\xC3\xA9sultats\xC2\xA0:",  // no-break space before the colon
+        "a\xE2\x80\xA8"
+        "b",  // line separator
+        "c\xE2\x80\xA9"
+        "d",  // paragraph separator: two blocks on show
+        "L\xE9"
+        "a \xFF",                               // not UTF-8
+        "14/12/2025 -> Niveau 1 : 12 points.",  // the line the pupil edits
+        "e\xC2\xA0"
+        "f",
     };
     s.view.Memo1.Lines = lines;
     s.render();
@@ -791,8 +795,10 @@ void WindowTest::enterAtTheStartOfALineKeepsItsBytes() {
     ShownForm s;
     const std::vector<std::string> lines = {
         "Tes r\xC3\xA9sultats :",
-        "L\xE9" "a \xFF",          // not UTF-8
-        "c\xE2\x80\xA9" "d",       // paragraph separator: two blocks on show
+        "L\xE9"
+        "a \xFF",  // not UTF-8
+        "c\xE2\x80\xA9"
+        "d",  // paragraph separator: two blocks on show
         "14/12/2025 -> Niveau 1 : 12 points.",
     };
     s.view.Memo1.Lines = lines;
@@ -816,7 +822,8 @@ void WindowTest::enterAtTheStartOfALineKeepsItsBytes() {
     enterAtStartOf(QStringLiteral("c"));
     enterAtStartOf(QStringLiteral("14/12"));
     s.form.readUserEdits(v);
-    QCOMPARE(v.Memo1.Lines, (std::vector<std::string>{lines[0], "", lines[1], "", lines[2], "", lines[3]}));
+    QCOMPARE(v.Memo1.Lines,
+             (std::vector<std::string>{lines[0], "", lines[1], "", lines[2], "", lines[3]}));
 }
 
 void WindowTest::fingerOnACoverIsAPointerOnlyWhileItTouches() {
@@ -884,8 +891,12 @@ void WindowTest::keypadShowsOnlyWithATouchScreenAndMovesNothing() {
     QVERIFY(keypad->isEnabled());
     const QRect band(keypad->mapTo(&s.form, QPoint(0, 0)), keypad->size());
     QVERIFY2(QRect(20, 495, 291, 171).contains(band), qPrintable(QStringLiteral("%1,%2 %3x%4")
-             .arg(band.x()).arg(band.y()).arg(band.width()).arg(band.height())));
-    QVERIFY(!band.intersects(QRect(s.child("Panel1")->mapTo(&s.form, QPoint(0, 0)), s.child("Panel1")->size())));
+                                                                     .arg(band.x())
+                                                                     .arg(band.y())
+                                                                     .arg(band.width())
+                                                                     .arg(band.height())));
+    QVERIFY(!band.intersects(
+        QRect(s.child("Panel1")->mapTo(&s.form, QPoint(0, 0)), s.child("Panel1")->size())));
     const QList<KeypadKey*> keys = keypad->findChildren<KeypadKey*>();
     QCOMPARE(keys.size(), 11);
     for (KeypadKey* key : keys) {
@@ -901,7 +912,8 @@ void WindowTest::keypadShowsOnlyWithATouchScreenAndMovesNothing() {
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x)
             if (with.pixel(x, y) != without.pixel(x, y)) {
-                QVERIFY2(band.contains(x, y), qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
+                QVERIFY2(band.contains(x, y),
+                         qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
                 ++changed;
             }
     QVERIFY(changed > 0);
@@ -929,26 +941,30 @@ void WindowTest::digitKeysAreFoundByTheirPlace() {
         QCOMPARE(digitOfKey(0x02u + n, KeyCodes::Windows), char32_t(digits[n]));
     }
     const std::pair<quint32, char> x11Pad[] = {{79, '7'}, {80, '8'}, {81, '9'}, {83, '4'}, {84, '5'},
-                                                {85, '6'}, {87, '1'}, {88, '2'}, {89, '3'}, {90, '0'}};
+                                               {85, '6'}, {87, '1'}, {88, '2'}, {89, '3'}, {90, '0'}};
     for (auto [code, digit] : x11Pad) QCOMPARE(digitOfKey(code, KeyCodes::X11), char32_t(digit));
     const std::pair<quint32, char> windowsPad[] = {{0x47, '7'}, {0x48, '8'}, {0x49, '9'}, {0x4B, '4'},
                                                    {0x4C, '5'}, {0x4D, '6'}, {0x4F, '1'}, {0x50, '2'},
                                                    {0x51, '3'}, {0x52, '0'}};
     for (auto [code, digit] : windowsPad) QCOMPARE(digitOfKey(code, KeyCodes::Windows), char32_t(digit));
-    for (quint32 other : {0u, 9u, 20u, 24u, 82u, 86u, 104u, 113u})  // Escape, =, minus, q, KP -/+, KP Enter, Left
+    for (quint32 other :
+         {0u, 9u, 20u, 24u, 82u, 86u, 104u, 113u})  // Escape, =, minus, q, KP -/+, KP Enter, Left
         QCOMPARE(digitOfKey(other, KeyCodes::X11), char32_t(0));
-    for (quint32 other : {0u, 0x01u, 0x0Cu, 0x147u, 0x148u, 0x14Bu, 0x153u})  // Esc, minus, Home, Up, Left, Delete
+    for (quint32 other :
+         {0u, 0x01u, 0x0Cu, 0x147u, 0x148u, 0x14Bu, 0x153u})  // Esc, minus, Home, Up, Left, Delete
         QCOMPARE(digitOfKey(other, KeyCodes::Windows), char32_t(0));
     // with Ctrl, Alt or Meta a key is a shortcut, not typing
-    QKeyEvent withCtrl(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ControlModifier, 10, 0, 0, QStringLiteral("&"));
+    QKeyEvent withCtrl(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ControlModifier, 10, 0, 0,
+                       QStringLiteral("&"));
     QCOMPARE(digitOfKey(withCtrl), char32_t(0));
 }
 
 void WindowTest::titleShowsTheCaptionAsWritten() {
     // "[*]" is Qt's place for a modified mark; a player's name may hold it.
     ShownForm s;
-    for (const char* caption : {" Trouver le résoultat d'une somme. Tu es [*]Lou[*][*] et tu joues au niveau 1.",
-                                "Calquino."}) {
+    for (const char* caption :
+         {" Trouver le résoultat d'une somme. Tu es [*]Lou[*][*] et tu joues au niveau 1.",
+          "Calquino."}) {
         s.view.Form1.Caption = caption;
         s.render();
         QCOMPARE(s.form.windowHandle()->title(), QString::fromUtf8(caption));
@@ -1043,8 +1059,8 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QTest::sendKeyEvent(QTest::Press, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QCOMPARE(edit1->text(), QStringLiteral("24"));
-    QCOMPARE(seen,
-             (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3', U'4'}));
+    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3',
+                                          U'4'}));
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
@@ -1074,8 +1090,8 @@ void WindowTest::menuHasItsItemsInOrder() {
              (QStringList{"MenuItem9 Normal", "MenuItem8 Plein écran"}));
     QCOMPARE(titles(s.child<QMenu>("MenuItem1")), (QStringList{"MenuItem2 A propos ..."}));
     QVERIFY(!s.child<QAction>("MenuItem2")->icon().isNull());
-    for (const char* name : {"MenuItem2", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem8",
-                             "MenuItem9"})
+    for (const char* name :
+         {"MenuItem2", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem8", "MenuItem9"})
         QVERIFY(s.child<QAction>(name)->shortcut().isEmpty());
 }
 
@@ -1091,9 +1107,10 @@ void WindowTest::tableControlsLieInTheirPanels() {
                panel->objectName() != QLatin1String("Fini") && panel != &s.form)
             panel = panel->parent();
         const Place expected = !control->isWidgetType() || control == &s.form ? Place::Window
-                               : panel && panel->objectName() == QLatin1String("Entree") ? Place::EntryPanel
+                               : panel && panel->objectName() == QLatin1String("Entree")
+                                   ? Place::EntryPanel
                                : panel && panel->objectName() == QLatin1String("Fini") ? Place::EndPanel
-                                                                                        : Place::PlayArea;
+                                                                                       : Place::PlayArea;
         QVERIFY2(entry.place == expected, qPrintable(name));
     }
 }
@@ -1101,11 +1118,11 @@ void WindowTest::tableControlsLieInTheirPanels() {
 void WindowTest::everyControlHasAFrenchAccessibleName() {
     // A screen reader names each control by its text, or by its role where it has none.
     ShownForm s;
-    const char* names[] = {"GroupBox1", "Shape1",  "Label1",  "Label3",  "Label2",  "Image1",
-                           "Image2",    "Image3",  "Image4",  "Label6",  "Panel2",  "gauge",
+    const char* names[] = {"GroupBox1", "Shape1",  "Label1",  "Label3",   "Label2", "Image1",
+                           "Image2",    "Image3",  "Image4",  "Label6",   "Panel2", "gauge",
                            "Panel1",    "Edit1",   "BitBtn5", "commence", "Fini",   "Label4",
-                           "BitBtn2",   "BitBtn3", "BitBtn4", "Entree",  "Label5",  "Image5",
-                           "ComboBox1", "Memo1",   "BitBtn1", "Edit2",   "Button5"};
+                           "BitBtn2",   "BitBtn3", "BitBtn4", "Entree",   "Label5", "Image5",
+                           "ComboBox1", "Memo1",   "BitBtn1", "Edit2",    "Button5"};
     for (const char* name : names) {
         QWidget* w = s.child(name);
         QVERIFY2(w, name);

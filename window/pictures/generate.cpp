@@ -99,8 +99,8 @@ QImage cover(int band, bool closed, int scale) {
                 // the position along the side, in 1x pixels, from 0 at one corner to 239
                 const int along = (x == depth || x == last - depth) ? y : x;
                 const double at = (along + 0.5) / scale - 0.5;
-                const int alpha = int(std::lround(
-                    128.0 * std::max(0.0, std::sin(std::numbers::pi * at / (kSide - 1)))));
+                const int alpha = int(
+                    std::lround(128.0 * std::max(0.0, std::sin(std::numbers::pi * at / (kSide - 1)))));
                 c = kCoverBand;
                 c.setAlpha(alpha);
             } else if (depth < (band + 1) * scale) {
