@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "bilan/chart.h"
 #include "bilan/text.h"
@@ -183,38 +184,33 @@ std::string axisText(std::int32_t top) {
 
 // ---- the grid of the 36 sums
 
+// How each state of a cell reads: its class in the style sheet, the mark that reads without
+// colour (on screen and on paper), and its words.
+struct StateLook {
+    SumState state;
+    const char* cssClass;
+    const char* mark;
+    const char* words;
+};
+constexpr StateLook kStateLooks[] = {
+    {SumState::Knows, "s", "✓", "sait"},        {SumState::Counts, "c", "∴", "compte encore"},
+    {SumState::NotYet, "p", "✗", "pas encore"}, {SumState::TooFew, "r", "?", "pas assez de réponses"},
+    {SumState::Never, "j", "", "jamais posée"},
+};
+
+const StateLook& lookOf(SumState state) {
+    for (const StateLook& look : kStateLooks)
+        if (look.state == state) return look;
+    return kStateLooks[std::size(kStateLooks) - 1];
+}
 const char* stateClass(SumState state) {
-    switch (state) {
-    case SumState::Knows: return "s";
-    case SumState::Counts: return "c";
-    case SumState::NotYet: return "p";
-    case SumState::TooFew: return "r";
-    case SumState::Never: break;
-    }
-    return "j";
+    return lookOf(state).cssClass;
 }
-
-// The mark that reads without colour, on screen and on paper.
 const char* stateMark(SumState state) {
-    switch (state) {
-    case SumState::Knows: return "✓";
-    case SumState::Counts: return "∴";
-    case SumState::NotYet: return "✗";
-    case SumState::TooFew: return "?";
-    case SumState::Never: break;
-    }
-    return "";
+    return lookOf(state).mark;
 }
-
 const char* stateWords(SumState state) {
-    switch (state) {
-    case SumState::Knows: return "sait";
-    case SumState::Counts: return "compte encore";
-    case SumState::NotYet: return "pas encore";
-    case SumState::TooFew: return "pas assez de réponses";
-    case SumState::Never: break;
-    }
-    return "jamais posée";
+    return lookOf(state).words;
 }
 
 std::string sumText(int a, int b) {
