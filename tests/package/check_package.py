@@ -119,8 +119,10 @@ def check_files(deb, tree):
         path = os.path.join(tree, "usr/share/man/man1/%s.1.gz" % page)
         try:
             with gzip.open(path, "rt", encoding="utf-8") as f:
-                head = f.read(200)
-            ok = head.startswith(".TH %s 1" % page.upper())
+                head = f.read(400)
+            # the page opens with its licence comment lines, then its title
+            title = "\n".join(l for l in head.split("\n") if not l.startswith('.\\"'))
+            ok = title.startswith(".TH %s 1" % page.upper())
         except OSError as e:
             ok, head = False, str(e)
         check(ok, "man page %s(1) is a compressed page" % page, head)
