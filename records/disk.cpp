@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace calquino {
 
@@ -23,7 +25,9 @@ std::string ioErrorText(int err) {
         case EACCES:
         case EPERM:
         case EROFS:
+#ifdef ETXTBSY
         case ETXTBSY:
+#endif
         case EBUSY:
         case EISDIR:
             return "Access denied";
@@ -41,6 +45,8 @@ std::string ioErrorText(int err) {
         }
     }
 }
+
+#ifndef _WIN32  // the Windows disk is in disk_windows.cpp
 
 namespace {
 
@@ -159,5 +165,7 @@ Disk& systemDisk() {
     static SystemDisk disk;
     return disk;
 }
+
+#endif
 
 }  // namespace calquino

@@ -11,7 +11,11 @@ namespace calquino {
 namespace {
 
 bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
     return c == '/';
+#endif
 }
 
 // The error of a failed call on path: ENOENT means "File not found" only when the folder that

@@ -75,7 +75,10 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
         const char* message;
     } rows[] = {
         {Call::Open, EACCES, "Access denied"},       {Call::Open, EMFILE, "Too many open files"},
-        {Call::Write, ENOSPC, "Disk Full"},          {Call::Write, EDQUOT, "Disk Full"},
+        {Call::Write, ENOSPC, "Disk Full"},
+#ifdef EDQUOT
+        {Call::Write, EDQUOT, "Disk Full"},
+#endif
         {Call::Fsync, EIO, "Unknown Run-Time error : 005"}, {Call::Close, EBADF, "Invalid file handle"},
         {Call::Rename, EROFS, "Access denied"},      {Call::Rename, EBUSY, "Access denied"},
     };
@@ -288,7 +291,9 @@ TEST(IoErrors, EachSystemErrorHasItsText) {
         {ENFILE, "Too many open files"}, {EACCES, "Access denied"},    {EPERM, "Access denied"},
         {EROFS, "Access denied"},     {ETXTBSY, "Access denied"},      {EBUSY, "Access denied"},
         {EISDIR, "Access denied"},    {EBADF, "Invalid file handle"},  {ENOSPC, "Disk Full"},
+#ifndef _WIN32  // numbers of Linux's errno
         {EDQUOT, "Disk Full"},        {ENAMETOOLONG, "Unknown Run-Time error : 036"},
+#endif
         {EIO, "Unknown Run-Time error : 005"}, {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},
     };

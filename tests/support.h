@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,10 +122,21 @@ private:
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:
+    // A name of random letters, created only if nobody holds it (create_directory says false
+    // for a name taken), as mkdtemp does.
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "calquino-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
+        static std::random_device seed;
+        static std::mt19937_64 random(seed());
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = "calquino-test-";
+            for (int i = 0; i < 10; ++i) name += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+            if (std::filesystem::create_directory(base / name)) {
+                path = (base / name).string();
+                return;
+            }
+        }
+        throw std::runtime_error("no temporary folder");
     }
     ~TempFolder() {
         std::error_code ignored;
