@@ -13,7 +13,11 @@ namespace calquino {
 namespace {
 
 bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
     return c == '/';
+#endif
 }
 
 bool isDigit(char c) {

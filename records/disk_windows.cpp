@@ -20,12 +20,12 @@ namespace calquino {
 int errnoFromWindows(unsigned long code) {
     switch (code) {
         case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:  // also a missing parent folder, as ENOENT is on Linux
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_NET_NAME:
-        case ERROR_BAD_PATHNAME:
             return ENOENT;
+        case ERROR_PATH_NOT_FOUND:  // a folder on the path is missing, or is a file
+        case ERROR_BAD_PATHNAME:
         case ERROR_DIRECTORY:
             return ENOTDIR;
         case ERROR_TOO_MANY_OPEN_FILES:
@@ -283,7 +283,10 @@ public:
         int err = 0;
         const std::wstring wide = widePath(withoutFinalSeparator(path), err);
         if (err) return err;
-        return CreateDirectoryW(wide.c_str(), nullptr) ? 0 : errnoFromWindows(GetLastError());
+        if (CreateDirectoryW(wide.c_str(), nullptr)) return 0;
+        // A missing parent reads as ENOENT, as on Linux: the caller makes the parents first.
+        const DWORD code = GetLastError();
+        return code == ERROR_PATH_NOT_FOUND ? ENOENT : errnoFromWindows(code);
     }
 
     int stat(const std::string& path, FileInfo& info) override {

@@ -147,13 +147,19 @@ public:
     std::string path;
 };
 
+// A path of the program's UTF-8 text (on Windows a narrow string would be read in the ANSI code
+// page).
+inline std::filesystem::path utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 inline std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(utf8Path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(utf8Path(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
@@ -161,8 +167,10 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 inline std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(utf8Path(folder), ec)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -172,6 +180,9 @@ inline std::vector<std::string> sorted(std::vector<std::string> v) {
     return v;
 }
 
+// The system's path separator, which the program writes between folder names.
+inline const std::string kSep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
 // A game whose player folder lies in a fresh temporary base folder, reached through the double.
 struct RecordsFixture {
     TempFolder base;
@@ -179,8 +190,8 @@ struct RecordsFixture {
     FailingDisk disk;
     Jeu jeu{env, disk, base.path};
 
-    std::string eleves() const { return base.path + "/Eleves/"; }
-    std::string kemu1() const { return base.path + "/Eleves/KEMU1/"; }
+    std::string eleves() const { return base.path + kSep + "Eleves" + kSep; }
+    std::string kemu1() const { return eleves() + "KEMU1" + kSep; }
     std::string playerPath(const std::string& name) const { return kemu1() + name; }
 
     // The player folder as a first start leaves it, with the given player files.
