@@ -54,6 +54,10 @@ bool isPlainFileName(const std::string& name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || byte < 32 || byte == 127) return false;
+#ifdef _WIN32
+        // "a:b" names a stream of the file "a" (or a drive): never a plain entry there.
+        if (c == ':') return false;
+#endif
     }
     return true;
 }
