@@ -92,6 +92,39 @@ fuzz: deps
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
 
+# Windows: a static Qt cross-built from Debian's source once (tools/build-qt-windows, cached in
+# ~/.cache/calquino), then the three programs with mingw-w64 and the NSIS installer
+# dist/calquino-<version>-setup.exe. The first run takes about 35 to 45 minutes on two cores (Qt),
+# later ones a few minutes.
+WIN_BUILD ?= build-windows
+VERSION   := $(shell sed -n 's/^project.Calquino VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WIN_SETUP  = dist/calquino-$(VERSION)-setup.exe
+
+.PHONY: deps-windows windows windows-configure test-windows
+deps-windows:
+	@sh tools/install-deps-windows
+
+windows-configure: deps-windows
+	@mkdir -p $(WIN_BUILD)
+	@echo "Qt for Windows: tools/build-qt-windows (cached; the first build takes 35 to 45 minutes)"
+	@nice -n 10 tools/build-qt-windows >$(WIN_BUILD)/qt-windows.txt || { cat $(WIN_BUILD)/qt-windows.txt; exit 1; }
+	@qt=$$(tail -n 1 $(WIN_BUILD)/qt-windows.txt) && \
+	    cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	        -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake >/dev/null
+
+windows: windows-configure
+	@rm -f dist/calquino-*-setup.exe
+	@cmake --build $(WIN_BUILD) -j $(JOBS) --target installer
+	@ls -l $(WIN_SETUP)
+
+# Every Windows test under Wine: the rules and the Windows disk (GoogleTest), the window and the
+# program (Qt Test, offscreen), then the installer installed silently into a fresh Wine prefix and
+# the installed game played on Xvfb from its Start-menu shortcut.
+test-windows: windows
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	python3 tests/windows/installed_plays.py $(WIN_SETUP)
+
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
 # player data, then the bounds against the floor; then the class summary of 500 pupils. Takes
 # about nine minutes.
@@ -100,6 +133,13 @@ bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
 	python3 bench/run.py $(BUILD)
 	python3 bench/bilan.py $(BUILD)
+	@$(MAKE) --no-print-directory bench-windows
+
+# The Windows build under Wine: calquino.exe's start against the floor, and the installer's size.
+.PHONY: bench-windows
+bench-windows: windows
+	@cmake --build $(WIN_BUILD) -j $(JOBS) --target calquino-floor -- --no-print-directory
+	python3 bench/windows.py $(WIN_BUILD) $(WIN_SETUP)
 
 # The class summary alone (calquino-bilan on 500 pupils of 1,000 results), under a minute.
 bench-bilan: configure

@@ -26,6 +26,14 @@
 #include "bilan/table.h"
 #include "records/disk.h"
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 #ifndef CALQUINO_VERSION
 #define CALQUINO_VERSION "0"
 #endif
@@ -282,11 +290,23 @@ int run(int argc, char** argv) {
             fail("« " + t->path() + " » ne peut pas être écrit : " + error);
             status = 1;
         }
+#ifdef _WIN32
+    // The page opens in the browser Windows associates with web pages.
+    if (status == 0 && options.open &&
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open",
+                                                reinterpret_cast<const wchar_t*>(
+                                                    QDir::toNativeSeparators(QString::fromStdString(openPath)).utf16()),
+                                                nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
+        fail("le navigateur ne peut pas être lancé ; la page est " + openPath);
+        status = 1;
+    }
+#else
     if (status == 0 && options.open &&
         !QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(openPath)})) {
         fail("le navigateur ne peut pas être lancé (xdg-open) ; la page est " + openPath);
         status = 1;
     }
+#endif
     return status;
 }
 
