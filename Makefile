@@ -113,9 +113,9 @@ windows-configure: deps-windows
 	        -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake >/dev/null
 
 windows: windows-configure
-	@rm -f dist/calquino-*-setup.exe
-	@cmake --build $(WIN_BUILD) -j $(JOBS) --target installer
-	@ls -l $(WIN_SETUP)
+	@rm -f dist/calquino-*-setup.exe dist/calquino-*.msi
+	@cmake --build $(WIN_BUILD) -j $(JOBS) --target installer msi
+	@ls -l $(WIN_SETUP) dist/calquino-$(VERSION).msi
 
 # Every Windows test under Wine: the rules and the Windows disk (GoogleTest), the window and the
 # program (Qt Test, offscreen), then the installer installed silently into a fresh Wine prefix and
