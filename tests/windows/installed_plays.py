@@ -33,14 +33,51 @@ FONTS_REG = r"""REGEDIT4
 """
 
 
+class InstalledGame:
+    """The installed calquino.exe as a process: Wine's `start` hands a shortcut to the shell and
+    returns, so the game is found among the processes by its path."""
+
+    def __init__(self):
+        self.returncode = None
+
+    def _running(self):
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    if b"Calquino\\calquino.exe" in f.read():
+                        return True
+            except OSError:
+                pass
+        return False
+
+    def poll(self):
+        if self.returncode is None and not self._running():
+            self.returncode = 0  # Wine does not pass the code on; the window's end is what counts
+        return self.returncode
+
+    def wait(self, timeout=None):
+        deadline = time.monotonic() + (timeout or 3600)
+        while self.poll() is None:
+            if time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired("calquino.exe", timeout)
+            time.sleep(0.2)
+        return self.returncode
+
+
 class WineRun(pupil_plays.Run):
     """The installed game started through its shortcut (Wine's `start` opens the .lnk file as
     Explorer does: the shortcut's program in the shortcut's working folder)."""
 
     def __init__(self, x, processes, wine_env, log, screenshot=None):
         self.x = x
-        self.proc = processes.start(["wine", "start", "/wait", START_MENU + r"\Calquino.lnk"],
-                                    env=wine_env, stdout=log, stderr=log)
+        launcher = processes.start(["wine", "start", START_MENU + r"\Calquino.lnk"],
+                                   env=wine_env, stdout=log, stderr=log)
+        if launcher.wait(60) != 0:
+            raise AssertionError("wine start of the shortcut ended with code %d" % launcher.returncode)
+        self.proc = InstalledGame()
+        wait_for(lambda: self.proc._running(), 30, "calquino.exe to start from its shortcut")
         self.window = wait_for(self._main_window, 60, "the window of calquino.exe to be mapped")
         self.wx, self.wy, width, height = x.geometry(self.window)
         if (width, height) != WINDOW_SIZE:
