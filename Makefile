@@ -41,6 +41,7 @@ test: deps
 	@$(MAKE) --no-print-directory test-package
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-windows
 
 # Every test of the normal build, the end-to-end test included.
 test-build: build
