@@ -39,7 +39,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("setup")
-    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--runs", type=int, default=15)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     calquino = os.path.join(build, "app", "calquino.exe")
@@ -69,7 +69,8 @@ def main():
         print()
         print(markdown([
             ("Windows, under Wine %s" % subprocess.run(["wine", "--version"], stdout=subprocess.PIPE,
-                                                       text=True).stdout.strip(), "calquino.exe", "floor"),
+                                                       stderr=subprocess.DEVNULL, text=True).stdout.strip(),
+             "calquino.exe", "floor"),
             ("start-up, median of %d (ms)" % args.runs, "%.0f" % (median["calquino.exe"] * 1000),
              "%.0f" % (median["floor"] * 1000)),
             ("start-up, min / max (ms)", "%.0f / %.0f" % (min(times["calquino.exe"]) * 1000,
