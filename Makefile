@@ -91,7 +91,7 @@ fuzz: deps
 	$(call fuzz_run,$(FUZZ_SECONDS))
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) dist
 
 # Windows: a static Qt cross-built from Debian's source once (tools/build-qt-windows, cached in
 # ~/.cache/calquino), then the three programs with mingw-w64 and the NSIS installer
