@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Small front door over CMake. `make run` builds and starts the game in this folder (the player
 # files go to Eleves/KEMU1 below it); `make test` builds and runs every test: the tests of the
 # normal build, the unit and widget tests again under AddressSanitizer and
@@ -12,18 +14,22 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # seconds of each fuzz target: in `make test`, and in `make fuzz`
 FUZZ_TEST_SECONDS ?= 15
 FUZZ_SECONDS      ?= 60
+# Every warning is an error in the builds of `make test` (normal, sanitizers, fuzz); the package
+# keeps Debian's own flags. `make test WERROR=OFF` lets a newer compiler's warnings through.
+WERROR ?= ON
 
 # Leak checking stays on: Qt's offscreen platform leaves no leak report, so nothing is suppressed.
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean
+.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean \
+        format format-check licence-check
 
 deps:
 	@sh tools/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -35,8 +41,11 @@ run: build
 sim: build
 	$(BUILD)/calquino-sim
 
-# The parts run one after the other, each stopping `make test` when it fails.
+# The parts run one after the other, each stopping `make test` when it fails: first the layout of
+# the C++ sources and the licence lines of every file, then the builds and their tests.
 test: deps
+	@$(MAKE) --no-print-directory format-check
+	@$(MAKE) --no-print-directory licence-check
 	@$(MAKE) --no-print-directory test-build
 	@$(MAKE) --no-print-directory test-package
 	@$(MAKE) --no-print-directory test-asan
@@ -50,7 +59,8 @@ test-build: build
 # The unit and widget tests (and the reliability tests) built again with the sanitizers; the
 # end-to-end test and the fuzz targets have runs of their own.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_SANITIZE=ON \
+	    -DCALQUINO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench'
 
@@ -76,7 +86,7 @@ test-package: package
 # ctest entries: every committed input, then a bounded run of each target.
 define fuzz_run
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_GUI=OFF \
-	    -DCALQUINO_TESTS=OFF -DCALQUINO_FUZZ=ON -DCALQUINO_FUZZ_SECONDS=$(1) >/dev/null
+	    -DCALQUINO_TESTS=OFF -DCALQUINO_FUZZ=ON -DCALQUINO_FUZZ_SECONDS=$(1) -DCALQUINO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
 endef
@@ -90,6 +100,19 @@ test-fuzz: deps
 fuzz: deps
 	$(call fuzz_run,$(FUZZ_SECONDS))
 
+# The C++ layout of .clang-format: `make format` applies it, `make format-check` fails on a file
+# it would change.
+format: deps
+	@sh tools/format
+
+format-check: deps
+	@sh tools/format --check
+
+# Every source file, script and build file opens with its two SPDX lines; `python3
+# tools/licence-lines` adds them where they are missing.
+licence-check:
+	@python3 tools/licence-lines --check
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) dist
 
@@ -98,7 +121,9 @@ clean:
 # dist/calquino-<version>-setup.exe. The first run takes about 35 to 45 minutes on two cores (Qt),
 # later ones a few minutes.
 WIN_BUILD ?= build-windows
-VERSION   := $(shell sed -n 's/^project.Calquino VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# the newest release of the metainfo, as CMakeLists.txt reads it
+VERSION   := $(shell sed -n 's/.*<release version="\([0-9.]*\)".*/\1/p' \
+                 packaging/fr.calquino.calquino.metainfo.xml | head -n 1)
 WIN_SETUP  = dist/calquino-$(VERSION)-setup.exe
 
 .PHONY: deps-windows windows windows-configure test-windows
@@ -111,7 +136,7 @@ windows-configure: deps-windows
 	@nice -n 10 tools/build-qt-windows >$(WIN_BUILD)/qt-windows.txt || { cat $(WIN_BUILD)/qt-windows.txt; exit 1; }
 	@qt=$$(tail -n 1 $(WIN_BUILD)/qt-windows.txt) && \
 	    cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	        -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake >/dev/null
+	        -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake -DCALQUINO_WERROR=$(WERROR) >/dev/null
 
 windows: windows-configure
 	@rm -f dist/calquino-*-setup.exe dist/calquino-*.msi
@@ -137,7 +162,8 @@ test-windows-widgets: windows
 # about nine minutes.
 .PHONY: bench bench-bilan
 bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan bench-floor \
+	    -- --no-print-directory
 	python3 bench/run.py $(BUILD)
 	python3 bench/bilan.py $(BUILD)
 	@$(MAKE) --no-print-directory bench-windows

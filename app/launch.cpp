@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/launch.h"
 
 #include <QByteArray>
@@ -25,9 +27,10 @@ std::vector<HeldMessage>* held = nullptr;
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs("calquino : aucun affichage graphique n'est disponible, le programme ne peut pas "
-                   "démarrer.\n",
-                   stderr);
+        std::fputs(
+            "calquino : aucun affichage graphique n'est disponible, le programme ne peut pas "
+            "démarrer.\n",
+            stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -59,7 +62,8 @@ void toolkitStarted() {
 }
 
 void setApplicationTitle() {
-    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QCoreApplication::setApplicationName(
+        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
 }
 
 }  // namespace calquino

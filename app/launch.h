@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the program meets the process it runs in, before and just after the application object
 // exists: it reads nothing from its command line, it names itself after its own file, and it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino: the program. It takes no command-line arguments and reads no configuration; the
 // player files are kept below the folder it is started in.
 
@@ -8,7 +10,7 @@
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
-#include "game/errors.h"
+#include "records/errors.h"
 #include "window/pictures.h"
 
 namespace {

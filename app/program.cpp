@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 
 #include <QAction>
@@ -13,10 +15,10 @@
 #include <exception>
 
 #include "game/controls.h"
-#include "game/errors.h"
 #include "game/events.h"
 #include "records/disk.h"
-#include "window/controls.h"
+#include "records/errors.h"
+#include "window/widgets.h"
 
 namespace calquino {
 
@@ -134,12 +136,11 @@ void Program::wire() {
                 run([&j, keyPress, &key] { (j.*keyPress)(key); });
             };
             break;
-        case EventKind::Close:
-            close_ = handler;
-            break;
+        case EventKind::Close: close_ = handler; break;
         }
     }
-    if (!defaultButton_ || !close_) qFatal("calquino: the window has no default button or no close event");
+    if (!defaultButton_ || !close_)
+        qFatal("calquino: the window has no default button or no close event");
     f.installEventFilter(this);
 }
 
@@ -149,12 +150,15 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
         // its auto-repeats: a pupil who holds Enter on "Jouer" must not start the clock as well.
         // A button that holds the keyboard focus takes the key itself; anywhere else the key
         // reaches the window and presses the default button "Commencer" while that is visible
-        // and enabled, without Shift, Ctrl or Alt.
+        // and enabled, without Shift, Ctrl or Alt. When no control holds the keyboard (the ready
+        // screen after "Niveau précédent", whose answer box and "Vérifier" were disabled before
+        // "Commencer" came), the window itself is the control the key is pressed and released on.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         auto* button = qobject_cast<QPushButton*>(watched);
         if (!button && watched != form_.get()) return false;
         QObject* control = button ? static_cast<QObject*>(button) : QApplication::focusWidget();
+        if (!control) control = form_.get();
         if (key->isAutoRepeat()) return true;
         if (event->type() == QEvent::KeyPress) {
             enterPressedOn_ = control;
@@ -164,7 +168,8 @@ bool Program::eventFilter(QObject* watched, QEvent* event) {
         enterPressedOn_ = nullptr;
         if (!sameControl) return true;
         if (!button) {
-            const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            const auto mods =
+                key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
             if (mods == Qt::NoModifier && defaultButton_->isVisible() && defaultButton_->isEnabled())
                 button = defaultButton_;
         }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running program: the window, the rules and the wiring of every event of the event table to
 // its operation. Each event runs inside one boundary (`run`): what the pupil typed is copied into

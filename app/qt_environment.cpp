@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/qt_environment.h"
 
 #include <QApplication>
@@ -35,7 +37,7 @@ void QtEnvironment::showMessage(const std::string& text) {
     message(QCoreApplication::applicationName().toStdString(), text);
 }
 
-void QtEnvironment::focus(Edit ViewState::* field) {
+void QtEnvironment::focus(Edit ViewState::*field) {
     if (jeu_) form_.render(jeu_->view);
     QWidget* widget = form_.widgetOf(field);
     if (widget->isVisible() && widget->isEnabled()) widget->setFocus(Qt::OtherFocusReason);

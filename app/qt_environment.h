@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules' view of the world outside, for the real program: Qt message boxes, the window's
 // focus and font metrics, the system clock, the primary screen and standard error.
@@ -21,7 +23,7 @@ public:
 
     void message(const std::string& title, const std::string& text) override;
     void showMessage(const std::string& text) override;
-    void focus(Edit ViewState::* field) override;
+    void focus(Edit ViewState::*field) override;
     int label4Width(const std::string& caption) override;
     void randomize(std::uint32_t seed) override { source_.seed(seed); }
     int random(int n) override { return source_.next(n); }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in French: the context menu of the edit boxes ("Annuler", "Couper", "Copier",
 // "Coller", "Tout sélectionner"), the buttons of standard boxes. The program speaks only French,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -7,6 +9,15 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QThreadPool>
+#include <cstdlib>
+
+#ifdef CALQUINO_X11_KEYBOARD
+#include <QGuiApplication>
+// The keyboard extension's header names a field `explicit`, a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#endif
 
 namespace calquino {
 
@@ -23,8 +34,7 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return icon().pixmap(size, mode, state);
     }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
         return icon().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -80,7 +90,8 @@ public:
         if (which == SP_DialogOkButton || which == SP_DialogCancelButton) {
             const bool ok = which == SP_DialogOkButton;
             // The desktop's icon theme comes first, as in the common style.
-            const QString themed = ok ? QStringLiteral("dialog-ok-apply") : QStringLiteral("dialog-cancel");
+            const QString themed =
+                ok ? QStringLiteral("dialog-ok-apply") : QStringLiteral("dialog-cancel");
             if (!(QGuiApplication::desktopSettingsAware() && QIcon::hasThemeIcon(themed))) {
                 QIcon& icon = ok ? okIcon_ : cancelIcon_;
                 if (icon.isNull())
@@ -97,11 +108,29 @@ private:
     mutable QIcon cancelIcon_;
 };
 
+// Asks the X server to send a held key as repeated presses with no release between them, on
+// the connection Qt reads (the setting belongs to the connection). Qt has already started the
+// keyboard extension on it. Nothing happens on other platforms or without the extension.
+void detectableAutoRepeat() {
+#ifdef CALQUINO_X11_KEYBOARD
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);
+    if (!xkb || !xkb->present) return;
+    const auto flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    std::free(xcb_xkb_per_client_flags_reply(
+        connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
+        nullptr));
+#endif
+}
+
 }  // namespace
 
 void setUpToolkit() {
     QApplication::setStyle(new ToolkitStyle);
     QThreadPool::globalInstance()->setExpiryTimeout(0);
+    detectableAutoRepeat();
 }
 
 }  // namespace calquino

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Benchmark of calquino-bilan: prints a Markdown table of figures; it checks nothing and fails only
 when a measurement cannot be made.
 
@@ -14,7 +16,11 @@ when a measurement cannot be made.
 - the size of the page and of the table written;
 - the same 500 pupils with a detail file of 2,000 judged answers each beside the player folder:
   the page (which reads every detail file for the grids of the sums) and the table of answers
-  (--csv-details), and the peak memory of both."""
+  (--csv-details), and the peak memory of both;
+- a class of 30 pupils of the same shape (1,000 results and 2,000 answers each): the page;
+- then the bounds the page keeps, each figure beside its bound: for 500 pupils x (1,000 results +
+  2,000 answers) a page under 5 MB written in under 1 s, and a class of 30 in under 50 ms (the
+  median wall-clock time; the CPU time beside it shows what a busy machine adds)."""
 
 import argparse
 import datetime
@@ -27,23 +33,24 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
+from calquino_testkit import fixtures  # noqa: E402
+
 
 def write_class(folder, pupils, lines, seed=1):
     rng = random.Random(seed)
     os.makedirs(folder)
     start = datetime.date(2022, 9, 1)
     for p in range(pupils):
-        level, day, out = 1, start, ["*_*", "", "Tes résultats :"]
+        level, day, history = 1, start, [fixtures.HISTORY_TITLE]
         for i in range(lines):
             points = max(0, min(20, int(rng.gauss(6 + level, 3))))
-            out.append("%s -> Niveau %d : %d points." % (day.strftime("%d/%m/%Y"), level, points))
+            history.append(fixtures.result(day.strftime("%d/%m/%Y"), level, points))
             if points >= 10 and level < 8:
                 level += 1
             if i % 3 == 2:
                 day += datetime.timedelta(days=1)
-        out[1] = str(level)
-        with open(os.path.join(folder, "Élève %03d" % p), "w", encoding="utf-8", newline="") as f:
-            f.write("\r\n".join(out) + "\r\n")
+        fixtures.write_player(folder, "Élève %03d" % p, fixtures.player_file(level, history))
 
 
 def write_details(folder, pupils, answers, seed=2):
@@ -52,18 +59,25 @@ def write_details(folder, pupils, answers, seed=2):
     os.makedirs(folder)
     start = datetime.datetime(2022, 9, 1, 9, 0, 0)
     for p in range(pupils):
-        out = ["date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"]
+        out = []
         when = start
         for _ in range(answers):
             a, b = rng.randrange(6), rng.randrange(6)
             right = rng.random() < 0.8
             when += datetime.timedelta(seconds=rng.randrange(3, 12))
-            out.append("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d.%d\n" % (when.strftime("%Y-%m-%dT%H:%M:%S"), rng.randrange(1, 9),
-                                                             a, b, a + b if right else a + b + 1, right,
-                                                             rng.choice([0, 0, 1, 3]), rng.randrange(1, 12),
-                                                             rng.randrange(10)))
-        with open(os.path.join(folder, "Élève %03d.tsv" % p), "w", encoding="utf-8", newline="") as f:
-            f.write("".join(out))
+            date, level = when.strftime("%Y-%m-%dT%H:%M:%S"), rng.randrange(1, 9)
+            peeks, seconds, tenth = rng.choice([0, 0, 1, 3]), rng.randrange(1, 12), rng.randrange(10)
+            out.append(fixtures.answer(a, b, right, peeks, level=level, date=date, tenths=10 * seconds + tenth))
+        fixtures.write_details(folder, "Élève %03d" % p, out)
+
+
+def print_table(header, rows):
+    """Prints a Markdown table."""
+    widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
+    print("| " + " | ".join(str(h).ljust(w) for h, w in zip(header, widths)) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
 
 
 def run_once(argv):
@@ -114,15 +128,23 @@ def main():
         fifty = measure([bilan, "--html", page, "--csv", table, small], args.runs)
 
         print("Writing the detail files...", file=sys.stderr, flush=True)
-        detailed = os.path.join(scratch, "Eleves", "KEMU1")
+        detailed = fixtures.player_folder(scratch)
+        details_dir = fixtures.details_folder(scratch)
         write_class(detailed, 500, 1000)
-        write_details(os.path.join(scratch, "Eleves", "Details"), 500, 2000)
-        details_dir = os.path.join(scratch, "Eleves", "Details")
+        write_details(details_dir, 500, 2000)
         detail_files = sum(os.path.getsize(os.path.join(details_dir, n)) for n in os.listdir(details_dir))
         answers = os.path.join(scratch, "reponses.csv")
         with_details = measure([bilan, "--html", page, "--csv-details", answers, detailed], args.runs)
         detail_page_size, answers_size = os.path.getsize(page), os.path.getsize(answers)
         details_page = measure([bilan, "--html", page, detailed], args.runs)
+        detail_page_only_size = os.path.getsize(page)
+
+        print("Writing a class of 30...", file=sys.stderr, flush=True)
+        thirty = fixtures.player_folder(os.path.join(scratch, "trente"))
+        write_class(thirty, 30, 1000)
+        write_details(fixtures.details_folder(os.path.join(scratch, "trente")), 30, 2000)
+        thirty_page = measure([bilan, "--html", page, thirty], args.runs)
+        thirty_size = os.path.getsize(page)
 
         def ms(v):
             return "%.0f ms" % (v * 1000)
@@ -148,12 +170,24 @@ def main():
             ("page written / table of answers written",
              "%.1f MB / %.1f MB" % (detail_page_size / 1e6, answers_size / 1e6)),
         ]
-        width = max(len(r[0]) for r in rows)
-        value = max(len(r[1]) for r in rows)
-        print("| %s | %s |" % ("calquino-bilan".ljust(width), "figure".ljust(value)))
-        print("|%s|%s|" % ("-" * (width + 2), "-" * (value + 2)))
-        for name, figure in rows:
-            print("| %s | %s |" % (name.ljust(width), figure.ljust(value)))
+        rows += [
+            ("a class of 30 pupils of the same shape: page only, min / median", times(thirty_page)),
+            ("page written for the class of 30", "%.2f MB" % (thirty_size / 1e6)),
+        ]
+        print_table(["calquino-bilan", "figure"], rows)
+        print()
+
+        def within(ok):
+            return "within" if ok else "OVER"
+
+        print_table(["bound", "figure", "bound", ""], [
+            ("page, 500 pupils x (1,000 results + 2,000 answers): size", "%.2f MB" % (detail_page_only_size / 1e6),
+             "< 5 MB", within(detail_page_only_size < 5e6)),
+            ("page, 500 pupils x (1,000 results + 2,000 answers): median wall time",
+             "%s (CPU %s)" % (ms(details_page[1]), ms(details_page[3])), "< 1 s", within(details_page[1] < 1)),
+            ("page, 30 pupils of the same shape: median wall time",
+             "%s (CPU %s)" % (ms(thirty_page[1]), ms(thirty_page[3])), "< 50 ms", within(thirty_page[1] < 0.05)),
+        ])
     finally:
         shutil.rmtree(scratch, True)
 

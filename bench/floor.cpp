@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up and idle benchmarks: the least a Qt Widgets program does that does what
 // Calquino must do at start-up and on its entry screen, and no more: a window of its size (851 x
 // 674, frameless, always on top) holding one text field where the player chooser stands, showing

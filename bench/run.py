@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Calquino's benchmarks. Prints a Markdown table of figures; it checks nothing and fails only when
 a measurement cannot be made.
 
@@ -7,7 +9,8 @@ a measurement cannot be made.
 - start-up: from exec to the window mapped on an Xvfb display (the MapNotify event seen on the root
   window), and RSS and PSS (/proc/PID/smaps_rollup), the threads (/proc/PID/task) and the shared
   libraries mapped (/proc/PID/maps) 5 s after the window was mapped, for calquino and for the
-  floor, a minimal Qt Widgets window of the same size built here (bench/floor.cpp): one text field
+  floor, a minimal Qt Widgets window of the same size (bench/floor.cpp, the build's bench-floor,
+  which `make bench` builds with the program's flags): one text field
   with the keyboard showing "Qui joue ?" in Times New Roman where the chooser stands, and a 456 ms
   timer that changes nothing;
 - idle cost: CPU time of the process's threads (/proc/PID/task/*/schedstat, in nanoseconds) over
@@ -40,12 +43,14 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from xsession import Display, Processes, wait_for  # noqa: E402
-import pupil_plays as e2e  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
+from calquino_testkit.fixtures import HISTORY_TITLE, player_file, player_folder, result  # noqa: E402
+from calquino_testkit.window import (BITBTN1, BUTTON5, EDIT2, TABLE_WHITE, WINDOW_SIZE, Run,  # noqa: E402
+                                     caption, near, program_env)
+from calquino_testkit.xsession import Display, Processes, wait_for  # noqa: E402
 
-WINDOW_SIZE = (851, 674)
 SETTLE_SECONDS = 5.0
+PLAYER = "Lou"
 
 
 def note(text):
@@ -175,29 +180,7 @@ def peak_rss_kib(pid):
     raise RuntimeError("no VmHWM for %d" % pid)
 
 
-# --- building the floor ----------------------------------------------------------------------------
-
-def build_floor(build_dir):
-    out = os.path.join(build_dir, "bench", "floor")
-    source = os.path.join(HERE, "floor.cpp")
-    if os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(source):
-        return out
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Widgets"], check=True,
-                           stdout=subprocess.PIPE, text=True).stdout.split()
-    # the same optimisation as the program's RelWithDebInfo build
-    subprocess.run(["g++", "-std=c++20", "-O2", "-g", "-DNDEBUG", "-fPIC", source, "-o", out] + flags,
-                   check=True)
-    return out
-
-
 # --- measurements ----------------------------------------------------------------------------------
-
-def program_env(x, scratch):
-    runtime = os.path.join(scratch, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
-    return dict(x.env, LC_ALL="C", LANG="C", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-
 
 def startup_once(x, watcher, processes, argv, cwd, env):
     watcher.drain()
@@ -216,7 +199,7 @@ def startup_once(x, watcher, processes, argv, cwd, env):
 
 def floor_idle(x, watcher, processes, floor, scratch, idle_seconds):
     """CPU over idle_seconds of the floor, measured as calquino's entry screen is."""
-    env = program_env(x, scratch)
+    env = program_env(x, os.path.join(scratch, "runtime"))
     watcher.drain()
     proc = processes.start([floor], cwd=scratch, env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
@@ -233,7 +216,7 @@ def floor_idle(x, watcher, processes, floor, scratch, idle_seconds):
 
 
 def startup(x, watcher, processes, calquino, floor, scratch, runs):
-    env = program_env(x, scratch)
+    env = program_env(x, os.path.join(scratch, "runtime"))
     results = {"calquino": [], "floor": []}
     for i in range(runs):
         folder = tempfile.mkdtemp(dir=scratch, prefix="start-")
@@ -250,7 +233,7 @@ def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
     play clock runs and the wall-clock length of the whole play period."""
     folder = tempfile.mkdtemp(dir=scratch, prefix="play-")
     with open(os.path.join(scratch, "play.log"), "wb") as log:
-        run = e2e.Run(x, processes, calquino, folder, log)
+        run = Run(x, processes, calquino, folder, log)
         pid = run.proc.pid
         try:
             time.sleep(2)
@@ -261,13 +244,13 @@ def idle_and_play(x, watcher, processes, calquino, scratch, idle_seconds, play):
             if not play:
                 return entry_cpu, None, None
 
-            x.click(*run.centre_of(e2e.EDIT2, run.entree), repeat=2)
+            x.click(*run.centre_of(EDIT2, run.entree), repeat=2)
             time.sleep(0.2)
-            x.type(e2e.NAME)
-            x.click(*run.centre_of(e2e.BUTTON5, run.entree))
-            run.wait_title(e2e.CAPTION, "the registered player")
-            x.click(*run.centre_of(e2e.BITBTN1, run.entree))
-            wait_for(lambda: e2e.near(run.shot().rgb(*run.play(40, 50)), e2e.TABLE_WHITE, 4), 5,
+            x.type(PLAYER)
+            x.click(*run.centre_of(BUTTON5, run.entree))
+            run.wait_title(caption(PLAYER, 1), "the registered player")
+            x.click(*run.centre_of(BITBTN1, run.entree))
+            wait_for(lambda: near(run.shot().rgb(*run.play(40, 50)), TABLE_WHITE, 4), 5,
                      "the ready screen")
             x.move(*run.play(10, 400))
             time.sleep(0.5)
@@ -332,23 +315,22 @@ class Sim:
         self.proc.wait(30)
 
 
-def player_file(history_lines):
-    lines = [b"*_*", b"1", "Tes résultats :".encode()]
-    lines += [("%02d/%02d/2025 -> Niveau %d : %d points." % (1 + i % 28, 1 + i % 12, 1 + i % 8, i % 40)).encode()
-              for i in range(history_lines)]
-    return b"\r\n".join(lines) + b"\r\n"
+def history_file(history_lines):
+    """A player file at level 1 whose history holds that many results."""
+    return player_file(1, [HISTORY_TITLE] + [result("%02d/%02d/2025" % (1 + i % 28, 1 + i % 12), 1 + i % 8, i % 40)
+                                             for i in range(history_lines)])
 
 
 def player_data(sim, scratch, runs):
     empty = tempfile.mkdtemp(dir=scratch, prefix="sim-empty-")
     crowded = tempfile.mkdtemp(dir=scratch, prefix="sim-5000-")
-    folder = os.path.join(crowded, "Eleves", "KEMU1")
+    folder = player_folder(crowded)
     os.makedirs(folder)
-    small = player_file(0)
+    small = history_file(0)
     for i in range(5000):
         with open(os.path.join(folder, "Eleve%04d" % i), "wb") as f:
             f.write(small)
-    os.makedirs(os.path.join(empty, "Eleves", "KEMU1"))
+    os.makedirs(player_folder(empty))
 
     # the listing really holds 5,000 players
     s = Sim(sim, crowded)
@@ -373,10 +355,10 @@ def player_data(sim, scratch, runs):
     note("  listing: empty %.1f ms, 5,000 players %.1f ms (medians)" %
          (statistics.median(listing["empty"]) * 1000, statistics.median(listing["5000"]) * 1000))
 
-    history = player_file(100000)
+    history = history_file(100000)
     big = tempfile.mkdtemp(dir=scratch, prefix="sim-history-")
-    os.makedirs(os.path.join(big, "Eleves", "KEMU1"))
-    path = os.path.join(big, "Eleves", "KEMU1", "Lou")
+    os.makedirs(player_folder(big))
+    path = os.path.join(player_folder(big), PLAYER)
     loads, saves, peaks, base_peaks = [], [], [], []
     for _ in range(max(5, runs // 2)):
         with open(path, "wb") as f:
@@ -384,7 +366,7 @@ def player_data(sim, scratch, runs):
         s = Sim(sim, big)
         s.sync()
         base_peaks.append(peak_rss_kib(s.proc.pid))
-        loads.append(s.timed("set ComboBox1 Lou"))
+        loads.append(s.timed("set ComboBox1 " + PLAYER))
         s.send("click BitBtn1", "click commence", "show")
         somme = next(int(line.split("=", 1)[1]) for line in s.sync() if line.startswith("somme="))
         s.send("type %d\\r" % somme, "show")
@@ -549,16 +531,15 @@ def main():
     build = os.path.abspath(args.build)
     calquino = os.path.join(build, "app", "calquino")
     sim = os.path.join(build, "calquino-sim")
-    for binary in (calquino, sim):
+    floor = os.path.join(build, "bench", "bench-floor")
+    for binary in (calquino, sim, floor):
         if not os.access(binary, os.X_OK):
-            sys.exit("no %s: build first (make build)" % binary)
+            sys.exit("no %s: build first (make bench builds every program it runs)" % binary)
 
     processes = Processes()
     scratch = tempfile.mkdtemp(prefix="calquino-bench-")
     watcher = None
     try:
-        note("building the floor program")
-        floor = build_floor(build)
         x = Display(processes)
         watcher = MapWatcher(x.name)
         note("start-up and memory, %d runs each" % args.runs)

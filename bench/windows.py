@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows build's figures, under Wine on a private Xvfb display: the start-up of calquino.exe
 (from the start of the process to its 851 x 674 window being mapped) against the floor of the
 Linux benchmark (bench/floor.cpp) built the same way with the same static Qt, taking turns, with
@@ -18,9 +20,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from run import MapWatcher, WINDOW_SIZE, markdown, note  # noqa: E402
-from xsession import Display, Processes  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
+from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
+from calquino_testkit.xsession import Display, Processes  # noqa: E402
+from run import MapWatcher, markdown, note  # noqa: E402
 
 
 def start_once(x, watcher, processes, argv, cwd, env):

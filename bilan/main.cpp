@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino-bilan: the class summary of a player folder, as an HTML page and as a CSV table.
 //
 //   calquino-bilan [--html FILE] [--csv FILE] [--csv-details FILE] [--open] [FOLDER]
@@ -12,25 +14,35 @@
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bilan/figures.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/table.h"
+#include "bilan/text.h"
+#include "records/details.h"
 #include "records/disk.h"
+#include "records/player_io.h"
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// shellapi.h needs the types of windows.h before it
 #include <shellapi.h>
 #endif
 
@@ -42,16 +54,10 @@ namespace calquino::bilan {
 namespace {
 
 constexpr const char* kProgram = "calquino-bilan";
-constexpr const char* kDefaultFolder = "Eleves/KEMU1";
 constexpr const char* kPageName = "bilan-de-la-classe.html";
 
-const char* const kUsage =
-    "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
-    "\n"
-    "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
-    "(par défaut Eleves/KEMU1 sous le dossier courant, celui du jeu). Les fiches ne sont\n"
-    "jamais modifiées. Le détail des réponses de chaque élève est lu dans le dossier Details\n"
-    "à côté de DOSSIER (Eleves/Details).\n"
+// The help text from the options on.
+const char* const kUsageOptions =
     "\n"
     "  --html FICHIER  écrit la page du bilan (HTML) dans FICHIER ; « - » : la sortie standard\n"
     "  --csv FICHIER   écrit le tableau des résultats (CSV, « ; » entre les champs) dans FICHIER ;\n"
@@ -68,12 +74,26 @@ const char* const kUsage =
     "sont listées avec leur erreur), 1 quand le dossier ne peut pas être lu ou qu'un fichier ne\n"
     "peut pas être écrit, 2 pour une erreur d'utilisation.\n";
 
+// The help text; the folders' names come from the player records.
+std::string usage() {
+    const std::string details(kDetailFolderName);
+    return "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
+           "\n"
+           "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
+           "(par défaut " +
+           playerFolderPath() +
+           " sous le dossier courant, celui du jeu). Les fiches ne sont\n"
+           "jamais modifiées. Le détail des réponses de chaque élève est lu dans le dossier " +
+           details + "\nà côté de DOSSIER (" + std::string(kPlayersParentName) + "/" + details + ").\n" +
+           kUsageOptions;
+}
+
 struct Options {
     std::vector<std::string> html;  // "-" is standard output
     std::string csv;
     std::string csvDetails;
     bool open = false;
-    std::string folder = kDefaultFolder;
+    std::string folder = playerFolderPath();
 };
 
 struct UsageError {
@@ -82,7 +102,8 @@ struct UsageError {
 
 // Returns false when the program is done (--help, --version).
 bool parse(int argc, char** argv, Options& options) {
-    bool folderGiven = false, htmlGiven = false, csvGiven = false, detailsGiven = false, onlyFolder = false;
+    bool folderGiven = false, htmlGiven = false, csvGiven = false, detailsGiven = false,
+         onlyFolder = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -112,7 +133,7 @@ bool parse(int argc, char** argv, Options& options) {
             onlyFolder = true;
         } else if (arg == "--help" || arg == "-h") {
             noValue();
-            std::fputs(kUsage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return false;
         } else if (arg == "--version") {
             noValue();
@@ -137,44 +158,124 @@ bool parse(int argc, char** argv, Options& options) {
             throw UsageError{"option inconnue : " + arg};
         }
     }
-    const int onStandardOutput = (htmlGiven && options.html.front() == "-") + (csvGiven && options.csv == "-") +
+    const int onStandardOutput = (htmlGiven && options.html.front() == "-") +
+                                 (csvGiven && options.csv == "-") +
                                  (detailsGiven && options.csvDetails == "-");
     if (onStandardOutput > 1)
-        throw UsageError{"la page et les tableaux ne peuvent pas aller à plusieurs sur la sortie standard"};
+        throw UsageError{
+            "la page et les tableaux ne peuvent pas aller à plusieurs sur la sortie standard"};
     if (!htmlGiven && !csvGiven && !detailsGiven && !options.open) options.html.push_back("-");
     return true;
 }
 
-// A file written whole or not at all (a temporary file renamed at the end), or standard output.
+// A file written whole or not at all (a temporary file beside it, flushed and renamed over it at
+// the end; a symbolic link stays and its file is replaced), or standard output. Anything else that
+// already exists and is no plain file (a device, a pipe) is written to directly, never replaced.
+// Errors are kept in French.
 class Target : public Output {
 public:
     explicit Target(const std::string& path) : path_(path) {
         if (path == "-") return;
-        file_ = std::make_unique<QSaveFile>(QString::fromLocal8Bit(path.c_str()));
-        if (!file_->open(QIODevice::WriteOnly)) error_ = file_->errorString().toStdString();
-    }
-    void write(std::string_view bytes) override {
-        if (!error_.empty() || bytes.empty()) return;
-        if (file_) {
-            if (file_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-                error_ = file_->errorString().toStdString();
-        } else if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
-            error_ = "écriture impossible sur la sortie standard";
+        std::string file = path;
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                error_ = frenchIoError(EISDIR);
+                return;
+            }
+            if (!S_ISREG(info.st_mode)) {
+                fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd_ < 0) error_ = frenchIoError(errno);
+                direct_ = true;
+                return;
+            }
+            if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+                file = resolved;
+                std::free(resolved);
+            }
         }
+        target_ = file;
+        const std::size_t slash = file.rfind('/');
+        temporary_ = (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + "." +
+                     file.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0) {
+            error_ = errno == ENOENT ? "dossier introuvable" : frenchIoError(errno);
+            return;
+        }
+        // The permissions of a newly created file, as the umask leaves them.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+    }
+    ~Target() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            if (!direct_) ::unlink(temporary_.c_str());
+        }
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    void write(std::string_view bytes) override {
+        if (!error_.empty()) return;
+        if (path_ == "-") {
+            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+                error_ = "écriture impossible sur la sortie standard";
+            return;
+        }
+        buffer_.append(bytes);
+        if (buffer_.size() >= (1 << 16)) flush();
     }
     // Ends the writing; the error, or empty.
     std::string finish() {
-        if (!error_.empty()) return error_;
-        if (file_ && !file_->commit()) return file_->errorString().toStdString();
-        if (!file_ && std::fflush(stdout) != 0) return "écriture impossible sur la sortie standard";
-        return {};
+        if (path_ == "-") {
+            if (error_.empty() && std::fflush(stdout) != 0)
+                error_ = "écriture impossible sur la sortie standard";
+            return error_;
+        }
+        flush();
+        if (direct_) {
+            const int closed = fd_ >= 0 ? ::close(fd_) : 0;
+            fd_ = -1;
+            if (error_.empty() && closed != 0) error_ = frenchIoError(errno);
+            return error_;
+        }
+        if (error_.empty() && ::fsync(fd_) != 0) error_ = frenchIoError(errno);
+        if (error_.empty()) {
+            const int closed = ::close(fd_);
+            fd_ = -1;
+            if (closed != 0)
+                error_ = frenchIoError(errno);
+            else if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+                error_ = frenchIoError(errno);
+            if (!error_.empty()) ::unlink(temporary_.c_str());
+        }
+        return error_;
     }
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
 
 private:
+    void flush() {
+        std::size_t done = 0;
+        while (error_.empty() && done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0)
+                error_ = frenchIoError(errno);
+            else
+                done += static_cast<std::size_t>(n);
+        }
+        buffer_.clear();
+    }
+
     std::string path_;
-    std::unique_ptr<QSaveFile> file_;
+    std::string target_;  // the plain file replaced at the end (a link's file)
+    std::string temporary_;
+    bool direct_ = false;  // written in place: a device or a pipe
+    int fd_ = -1;
+    std::string buffer_;
     std::string error_;
 };
 
@@ -200,7 +301,8 @@ std::vector<std::string> frenchOrder(std::vector<std::string> names) {
     };
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
-    for (auto& name : names) keyed.push_back({collator.sortKey(QString::fromUtf8(name)), std::move(name)});
+    for (auto& name : names)
+        keyed.push_back({collator.sortKey(QString::fromUtf8(name)), std::move(name)});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         const int order = a.key.compare(b.key);
         return order != 0 ? order < 0 : a.name < b.name;
@@ -217,7 +319,7 @@ int run(int argc, char** argv) {
         if (!parse(argc, argv, options)) return 0;
     } catch (const UsageError& e) {
         fail(e.message);
-        std::fputs(kUsage, stderr);
+        std::fputs(usage().c_str(), stderr);
         return 2;
     }
 
@@ -226,7 +328,7 @@ int run(int argc, char** argv) {
     Disk& disk = systemDisk();
     std::vector<FolderEntry> entries;
     if (int err = disk.list(folder, entries)) {
-        fail("le dossier « " + options.folder + " » ne peut pas être lu : " + ioErrorText(err));
+        fail("le dossier « " + options.folder + " » ne peut pas être lu : " + frenchIoError(err));
         return 1;
     }
     std::vector<std::string> names;
@@ -268,21 +370,31 @@ int run(int argc, char** argv) {
         }
 
     const QDate now = QDate::currentDate();
-    Page page(options.folder, Date{now.year(), now.month(), now.day()});
+    const Date today{now.year(), now.month(), now.day()};
+    ClassFigures figures(today);
+    Page page(options.folder);
     std::unique_ptr<ResultTable> table;
     if (csvOut) table = std::make_unique<ResultTable>(*csvOut);
     std::unique_ptr<DetailTable> details;
     if (detailsOut) details = std::make_unique<DetailTable>(*detailsOut);
-    const bool withDetails = details || !pageOut.targets.empty();
+    const bool withPage = !pageOut.targets.empty();
+    const bool withDetails = details || withPage;
     for (const auto& name : names) {
-        const Pupil pupil = readPupil(disk, folder, name, withDetails);
-        if (!pupil.fileError.empty()) fail(name + " : " + pupil.fileError);
+        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), withDetails);
+        if (!pupil.isPupil()) fail(name + " : " + pupil.notPupil);
         if (!pupil.detailError.empty()) fail(name + " (détail des réponses) : " + pupil.detailError);
-        if (!pageOut.targets.empty()) page.add(pupil);
+        if (withPage) {
+            figures.add(pupil);
+            page.add(pupil);
+        }
         if (table) table->add(pupil);
         if (details) details->add(pupil);
     }
-    if (!pageOut.targets.empty()) page.write(pageOut);
+    if (withPage)
+        if (const std::string error = page.write(pageOut, figures); !error.empty()) {
+            fail(error);
+            return 1;
+        }
 
     int status = 0;
     for (const auto& t : targets)
@@ -293,10 +405,11 @@ int run(int argc, char** argv) {
 #ifdef _WIN32
     // The page opens in the browser Windows associates with web pages.
     if (status == 0 && options.open &&
-        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open",
-                                                reinterpret_cast<const wchar_t*>(
-                                                    QDir::toNativeSeparators(QString::fromStdString(openPath)).utf16()),
-                                                nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
+        reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open",
+                          reinterpret_cast<const wchar_t*>(
+                              QDir::toNativeSeparators(QString::fromStdString(openPath)).utf16()),
+                          nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
         fail("le navigateur ne peut pas être lancé ; la page est " + openPath);
         status = 1;
     }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the page and the table go: a file, standard output, or a string in tests.
 
@@ -17,9 +19,5 @@ public:
     void write(std::string_view bytes) override { text.append(bytes); }
     std::string text;
 };
-
-// Text from a file as valid UTF-8: every byte that does not belong to a well-formed sequence
-// becomes U+FFFD.
-std::string validUtf8(std::string_view bytes);
 
 }  // namespace calquino::bilan

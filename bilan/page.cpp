@@ -1,35 +1,33 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bilan/page.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cstring>
+
+#include "bilan/chart.h"
+#include "bilan/text.h"
 
 namespace calquino::bilan {
 
 namespace {
 
-const char* const kReplacement = "\xEF\xBF\xBD";
+const std::string kSp(kNbsp);  // before ":", ";", "!", "?"
 
-// A coordinate with at most one decimal: "12", "12.5", "-3".
-std::string number(double value) {
-    const long long tenths = std::llround(value * 10);
-    const long long whole = tenths / 10, decimal = tenths % 10;
-    std::string s = (tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
-    if (decimal != 0) {
-        s += '.';
-        s += static_cast<char>('0' + (decimal < 0 ? -decimal : decimal));
-    }
-    return s;
-}
+// The marks the rows hold for what only the whole class decides: the view box of every chart
+// (its scale) and the numbers of its axis. Texts from the files never hold control characters
+// (escapeHtml replaces them), so these bytes cannot come from a name or a note.
+constexpr char kScaleMark = '\x01';
+constexpr char kAxisMark = '\x02';
 
-std::string frenchDate(const Date& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.day, date.month, date.year);
-    return text;
-}
+// The chart: 240 columns of results over 60 pixels of points, the level strip above, the axis
+// to the left.
+constexpr int kChartColumns = 240;
+constexpr int kPlotLeft = 20, kPlotTop = 14, kPlotHeight = 60;
+constexpr int kChartWidth = kPlotLeft + kChartColumns + 2, kChartHeight = kPlotTop + kPlotHeight + 4;
 
-std::string plural(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 || count == 0 ? one : many);
+std::string dateText(const Date& date) {
+    return frenchDate(date.year, date.month, date.day);
 }
 
 // Background tints of the chart per level 1..8 (other levels take the last).
@@ -58,36 +56,40 @@ void nameCell(std::string& out, const Pupil& pupil) {
 }
 
 void levelCell(std::string& out, const Pupil& pupil) {
-    if (!pupil.fileError.empty() || !pupil.levelError.empty()) {
-        out += "<td class=\"erreur\">";
-        out += escapeHtml(pupil.fileError.empty() ? pupil.levelError : pupil.fileError);
-    } else {
-        out += "<td class=\"nombre\">";
-        out += std::to_string(*pupil.level);
-    }
+    out += "<td class=\"nombre\" data-l=\"Niveau\">";
+    out += std::to_string(pupil.level);
+    if (pupil.level > 8)
+        out += "<span class=\"note\">a réussi le niveau 8</span>";
+    else if (pupil.level < 1)
+        out += "<span class=\"note\">hors des niveaux 1 à 8</span>";
     out += "</td>";
 }
 
 void sessionsCell(std::string& out, const Pupil& pupil) {
-    out += "<td class=\"nombre\">";
-    if (pupil.fileError.empty()) out += std::to_string(pupil.results.size());
+    out += "<td class=\"nombre\" data-l=\"Séances\">";
+    out += std::to_string(pupil.sessionCount());
+    if (const int without = pupil.sessionsWithoutPoint())
+        out += "<span class=\"note\">dont " + std::to_string(without) + " sans point</span>";
     out += "</td>";
 }
 
 void lastDateCell(std::string& out, const Pupil& pupil) {
-    out += "<td>";
-    if (!pupil.results.empty()) out += frenchDate(pupil.results.back().date);
+    out += "<td data-l=\"Dernière séance\">";
+    if (!pupil.sessions.empty()) out += dateText(dateOfDay(pupil.sessions.back().day));
     out += "</td>";
 }
 
 void lastPointsCell(std::string& out, const Pupil& pupil) {
-    out += "<td class=\"nombre\">";
-    if (!pupil.results.empty()) out += std::to_string(pupil.results.back().points);
+    out += "<td class=\"nombre\" data-l=\"Derniers points\">";
+    if (!pupil.results.empty()) {
+        out += std::to_string(pupil.results.back().points);
+        out += "<span class=\"note\">au niveau " + std::to_string(pupil.results.back().level) + "</span>";
+    }
     out += "</td>";
 }
 
 void bestPointsCell(std::string& out, const Pupil& pupil) {
-    out += "<td class=\"nombre\">";
+    out += "<td class=\"nombre\" data-l=\"Meilleurs points\">";
     if (!pupil.results.empty()) {
         std::int32_t best = pupil.results.front().points;
         for (const auto& r : pupil.results) best = std::max(best, r.points);
@@ -96,97 +98,121 @@ void bestPointsCell(std::string& out, const Pupil& pupil) {
     out += "</td>";
 }
 
-// The points of every result in order as a line; the background changes tint at every change of
-// level, with the level's number at the top; a dotted line marks the 10 points that move a pupil
-// up.
+double columnX(int column) {
+    return kPlotLeft + column * static_cast<double>(kChartColumns) / (kChartColumns - 1);
+}
+
+// The points of every result in order, at most one point per pixel column, on the scale of the
+// whole class; the background changes tint at every change of level, with the level's number at
+// the top; the dotted line marks the 10 points that move a pupil up.
 void progressionCell(std::string& out, const Pupil& pupil) {
-    out += "<td class=\"progression\">";
+    out += "<td class=\"progression\" data-l=\"Progression\">";
     const auto& results = pupil.results;
     if (results.empty()) {
         out += "</td>";
         return;
     }
-    constexpr double kWidth = 240, kHeight = 48, kTop = 10, kBottom = 4;
-    std::int32_t best = 0, worst = results.front().points;
-    for (const auto& r : results) {
-        best = std::max(best, r.points);
-        worst = std::min(worst, r.points);
-    }
-    const double top = std::max<std::int32_t>(best, 10);
-    const std::size_t n = results.size();
-    const double step = n > 1 ? kWidth / static_cast<double>(n - 1) : 0;
-    const auto x = [&](std::size_t i) { return n > 1 ? static_cast<double>(i) * step : kWidth / 2; };
-    const auto y = [&](std::int32_t points) {
-        const double p = std::clamp<double>(points, 0, top);
-        return kHeight - kBottom - p / top * (kHeight - kTop - kBottom);
-    };
-
-    // The text alternative: the number of results, the range of points, the levels in order.
+    std::int32_t best = results.front().points, worst = best;
     std::string levels;
     std::size_t runs = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (i == 0 || results[i].level != results[i - 1].level) {
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        best = std::max(best, results[i].points);
+        worst = std::min(worst, results[i].points);
+        if (i == 0 || results[i].level != results[i - 1].level)
             levels += (runs++ == 0 ? "" : ", ") + std::to_string(results[i].level);
-        }
-    std::string alternative = plural(static_cast<int>(n), "séance", "séances") + ", de " + std::to_string(worst) +
-                              " à " + std::to_string(best) + " points, " + (runs == 1 ? "niveau " : "niveaux ") +
-                              levels;
+    }
+    const std::string alternative = plural(static_cast<long long>(results.size()), "séance", "séances") +
+                                    ", de " + std::to_string(worst) + " à " + std::to_string(best) +
+                                    " points, " + (runs == 1 ? "niveau " : "niveaux ") + levels;
 
-    out += "<svg class=\"courbe\" role=\"img\" viewBox=\"-3 0 246 48\" width=\"246\" height=\"48\" "
-           "xmlns=\"http://www.w3.org/2000/svg\"><title>";
+    const std::vector<ChartColumn> columns = downsample(results, kChartColumns);
+    out += "<svg class=\"courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
+           std::to_string(kChartHeight) + "\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
+           std::to_string(kChartHeight) + "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
     out += escapeHtml(alternative);
     out += "</title>";
-
-    // One band per run of results at the same level, from halfway before its first result to
+    // One band per run of columns at the same level, from halfway before its first column to
     // halfway after its last.
-    for (std::size_t start = 0; start < n;) {
+    const double bandTop = kPlotTop - 12, bandBottom = kPlotTop + kPlotHeight;
+    for (std::size_t start = 0; start < columns.size();) {
         std::size_t end = start;
-        while (end + 1 < n && results[end + 1].level == results[start].level) ++end;
-        const double left = start == 0 ? -3 : x(start) - step / 2;
-        const double right = end + 1 == n ? kWidth + 3 : x(end) + step / 2;
-        out += "<rect x=\"" + number(left) + "\" y=\"0\" width=\"" + number(right - left) + "\" height=\"48\" fill=\"" +
-               levelTint(results[start].level) + "\"/>";
+        while (end + 1 < columns.size() && columns[end + 1].level == columns[start].level) ++end;
+        const double left =
+            start == 0 ? kPlotLeft : (columnX(columns[start - 1].x) + columnX(columns[start].x)) / 2;
+        const double right = end + 1 == columns.size()
+                                 ? kPlotLeft + kChartColumns
+                                 : (columnX(columns[end].x) + columnX(columns[end + 1].x)) / 2;
+        out += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(bandTop) + "\" width=\"" +
+               decimal(right - left) + "\" height=\"" + decimal(bandBottom - bandTop) + "\" fill=\"" +
+               levelTint(columns[start].level) + "\"/>";
         if (start > 0)
-            out += "<line class=\"changement\" x1=\"" + number(left) + "\" x2=\"" + number(left) +
-                   "\" y1=\"0\" y2=\"48\"/>";
+            out += "<path class=\"changement\" d=\"M" + decimal(left) + " " + decimal(bandTop) + "V" +
+                   decimal(bandBottom) + "\"/>";
         if (right - left >= 12 || start == 0)
-            out += "<text x=\"" + number(left + 2) + "\" y=\"8\">" + std::to_string(results[start].level) + "</text>";
+            out += "<text x=\"" + decimal(left + 2) + "\" y=\"" + decimal(bandTop + 9) + "\">" +
+                   std::to_string(columns[start].level) + "</text>";
         start = end + 1;
     }
-    out += "<line class=\"seuil\" x1=\"-3\" x2=\"243\" y1=\"" + number(y(10)) + "\" y2=\"" + number(y(10)) + "\"/>";
-    if (n == 1) {
-        out += "<circle cx=\"" + number(x(0)) + "\" cy=\"" + number(y(results[0].points)) + "\" r=\"2.5\"/>";
-    } else {
-        out += "<polyline points=\"";
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i) out += ' ';
-            out += number(x(i));
-            out += ',';
-            out += number(y(results[i].points));
-        }
-        out += "\"/>";
+    out += kAxisMark;
+    out += "<svg x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) +
+           "\" width=\"" + std::to_string(kChartColumns) + "\" height=\"" + std::to_string(kPlotHeight) +
+           "\" viewBox=\"";
+    out += kScaleMark;
+    out += "\" preserveAspectRatio=\"none\" overflow=\"visible\"><path class=\"seuil\" d=\"M0-10H" +
+           std::to_string(kChartColumns - 1) + "\"/><path class=\"" +
+           (columns.size() == 1 ? "un" : "points") + "\" d=\"" + chartPath(columns) +
+           (columns.size() == 1 ? "h0" : "") + "\"/></svg></svg></td>";
+}
+
+// What the marks stand for in one chart's text, for the class's scale.
+std::string scaleText(std::int32_t top) {
+    return "0 -" + std::to_string(top) + " " + std::to_string(kChartColumns - 1) + " " +
+           std::to_string(top);
+}
+
+std::string axisText(std::int32_t top) {
+    // 0, the 10 points that move a pupil up, and the top: few enough to read at this height.
+    std::string out = "<g class=\"axe\">";
+    for (const std::int32_t value : {0, 10, top}) {
+        const double y = kPlotTop + kPlotHeight - static_cast<double>(value) / top * kPlotHeight;
+        out += "<text x=\"" + std::to_string(kPlotLeft - 3) + "\" y=\"" + decimal(y + 3.5) + "\">" +
+               std::to_string(value) + "</text>";
     }
-    out += "</svg></td>";
+    return out + "</g>";
 }
 
 // ---- the grid of the 36 sums
 
 const char* stateClass(SumState state) {
     switch (state) {
-        case SumState::Knows: return "sait";
-        case SumState::Counts: return "compte";
-        case SumState::NotYet: return "pasencore";
-        case SumState::Never: break;
+    case SumState::Knows: return "s";
+    case SumState::Counts: return "c";
+    case SumState::NotYet: return "p";
+    case SumState::TooFew: return "r";
+    case SumState::Never: break;
     }
-    return "jamais";
+    return "j";
+}
+
+// The mark that reads without colour, on screen and on paper.
+const char* stateMark(SumState state) {
+    switch (state) {
+    case SumState::Knows: return "✓";
+    case SumState::Counts: return "∴";
+    case SumState::NotYet: return "✗";
+    case SumState::TooFew: return "?";
+    case SumState::Never: break;
+    }
+    return "";
 }
 
 const char* stateWords(SumState state) {
     switch (state) {
-        case SumState::Knows: return "sait";
-        case SumState::Counts: return "compte encore";
-        case SumState::NotYet: return "pas encore";
-        case SumState::Never: break;
+    case SumState::Knows: return "sait";
+    case SumState::Counts: return "compte encore";
+    case SumState::NotYet: return "pas encore";
+    case SumState::TooFew: return "pas assez de réponses";
+    case SumState::Never: break;
     }
     return "jamais posée";
 }
@@ -195,30 +221,25 @@ std::string sumText(int a, int b) {
     return std::to_string(a) + "+" + std::to_string(b);
 }
 
-std::string stillCountText(int counting, int answered) {
-    return plural(counting, "élève", "élèves") + " sur " + std::to_string(answered) +
-           (counting > 1 ? " regardent encore" : " regarde encore");
-}
-
-// The text alternative of a cell: the sum, what it shows and the counts behind it.
+// A pupil's numbers for one sum.
 std::string cellText(int a, int b, const SumCell& cell) {
-    std::string text = sumText(a, b) + " : " + stateWords(cell.state());
-    if (cell.total() > 0)
-        text += " ; " + plural(cell.sansRegard, "juste", "justes") + " sans regarder, " +
-                plural(cell.avecRegards, "juste", "justes") + " en regardant, " + std::to_string(cell.faux) +
-                " faux";
+    const SumState state = cellState(cell);
+    std::string text = sumText(a, b) + kSp + ": " + stateWords(state) + kSp + "; " +
+                       std::to_string(cell.sansRegard) + " sans regarder, " +
+                       std::to_string(cell.avecRegards) + " en regardant, " + std::to_string(cell.faux) +
+                       " faux";
+    if (state == SumState::TooFew && cell.ever > cell.recent())
+        text += " (" + plural(cell.ever, "réponse", "réponses") + " en tout)";
     return text;
 }
 
 struct GridCell {
-    SumState state;
-    std::string text;     // the text alternative
-    std::string visible;  // text shown in the cell
-    bool outlined;
+    SumState state = SumState::Never;
+    std::string number;  // shown after the mark, in the class's grid
+    bool outlined = false;
 };
 
-// A 6 x 6 table: the first term down, the second across; each cell coloured by what it shows,
-// its text alternative both as a tooltip and as text for screen readers.
+// A 6 x 6 table: the first term down, the second across; each cell its mark on its colour.
 void gridTable(std::string& out, const char* cssClass, const char* id, const std::string& label,
                const std::array<GridCell, 36>& cells) {
     out += "<table class=\"";
@@ -229,7 +250,7 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
         out += id;
         out += "\"";
     }
-    out += " aria-label=\"" + escapeHtml(label) + "\"><tr><th></th>";
+    out += " aria-label=\"" + escapeHtml(label) + "\"><tr><td></td>";
     for (int b = 0; b <= 5; ++b) out += "<th scope=\"col\">+" + std::to_string(b) + "</th>";
     out += "</tr>";
     for (int a = 0; a <= 5; ++a) {
@@ -238,10 +259,11 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
             const GridCell& c = cells[static_cast<std::size_t>(a * 6 + b)];
             out += "<td class=\"";
             out += stateClass(c.state);
-            if (c.outlined) out += " bande";
-            out += "\" title=\"" + escapeHtml(c.text) + "\">";
-            out += c.visible;
-            out += "<span class=\"va\">" + escapeHtml(c.text) + "</span></td>";
+            if (c.outlined) out += " b";
+            out += "\">";
+            out += stateMark(c.state);
+            out += c.number;
+            out += "</td>";
         }
         out += "</tr>";
     }
@@ -249,25 +271,35 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
 }
 
 void sumsCell(std::string& out, const Pupil& pupil) {
+    out += "<td class=\"sommes\" data-l=\"Sommes\">";
     if (!pupil.detailError.empty()) {
-        out += "<td class=\"erreur\">" + escapeHtml(pupil.detailError) + "</td>";
+        out += "<span class=\"erreur\">détail illisible" + kSp + ": " + escapeHtml(pupil.detailError) +
+               "</span></td>";
         return;
     }
     if (pupil.details.empty()) {
-        out += "<td class=\"sansdetail\">pas encore de détail</td>";
+        // A pupil who played but whose answers are not there (played before the detail files, or
+        // on another computer) is not a pupil who has not started.
+        out += "<span class=\"sansdetail\">";
+        out += pupil.results.empty() ? "pas encore de détail" : "détail non disponible";
+        out += "</span></td>";
         return;
     }
-    const std::array<bool, 36> band = levelBand(pupil.level.value_or(0));
+    const std::array<bool, 36> band = levelBand(pupil.level);
     std::array<GridCell, 36> cells;
+    std::string numbers;
     for (int a = 0; a <= 5; ++a)
         for (int b = 0; b <= 5; ++b) {
             const std::size_t i = static_cast<std::size_t>(a * 6 + b);
-            cells[i] = {pupil.sums.cells[i].state(), cellText(a, b, pupil.sums.cells[i]), "", band[i]};
-            if (band[i]) cells[i].text += " ; au niveau actuel";
+            const SumCell& cell = pupil.sums.cells[i];
+            cells[i] = {cellState(cell), "", band[i]};
+            if (cell.ever > 0) numbers += "<li>" + cellText(a, b, cell) + "</li>";
         }
-    out += "<td class=\"sommes\">";
-    gridTable(out, "grille", nullptr, "Sommes de " + pupil.name, cells);
-    out += "</td>";
+    gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
+    out +=
+        "<details><summary>Les nombres</summary><p>Réponses récentes justes sans regarder, justes en regardant, "
+        "fausses" +
+        kSp + ":</p><ul class=\"nombres\">" + numbers + "</ul></details></td>";
 }
 
 struct Column {
@@ -289,119 +321,98 @@ const Column kColumns[] = {
 const char* const kStyle = R"(
 body { font-family: "Liberation Sans", Arial, sans-serif; color: #222; margin: 1.5em; }
 h1 { font-size: 1.6em; margin: 0 0 .2em; }
+h2 { font-size: 1.2em; margin: 1em 0 .4em; }
+h3 { font-size: 1em; margin: 0 0 .4em; }
 .source { color: #555; margin: 0 0 1em; }
-.apercu { display: flex; flex-wrap: wrap; gap: 2em; align-items: flex-end; margin-bottom: 1.2em; }
+.apercu { display: flex; flex-wrap: wrap; gap: 1em 2em; align-items: flex-end; margin-bottom: 1.2em; }
 .chiffres { list-style: none; padding: 0; margin: 0; }
 .chiffres li { margin: .25em 0; }
 .chiffres strong { font-size: 1.3em; }
+.niveaux { max-width: 100%; height: auto; }
 .niveaux rect { fill: #4a7fc1; }
 .niveaux text { font-size: 11px; text-anchor: middle; fill: #222; }
 figure { margin: 0; }
-figcaption { font-size: .85em; color: #555; }
+figcaption { font-size: .85em; color: #555; max-width: 30em; }
 table { border-collapse: collapse; }
-th, td { border: 1px solid #bbb; padding: .3em .5em; vertical-align: middle; }
-thead th { background: #eef1f5; text-align: left; }
-tbody th { text-align: left; font-weight: normal; }
-tbody tr:nth-child(even) { background: #fafafa; }
-td.nombre { text-align: right; }
-td.erreur { color: #a00; font-size: .85em; }
+#eleves caption { text-align: left; font-weight: bold; font-size: 1.2em; padding: .4em 0; }
+#eleves > * > tr > * { border: 1px solid #bbb; padding: .3em .5em; vertical-align: middle; }
+#eleves > thead > tr > th { background: #eef1f5; text-align: left; }
+#eleves > tbody > tr > th { text-align: left; font-weight: normal; }
+#eleves > tbody > tr > td.nombre { text-align: right; }
+.note { display: block; font-size: .75em; color: #555; }
+.erreur { color: #a00; font-size: .85em; }
 .notes { margin: .2em 0 0; padding-left: 1.1em; font-size: .8em; color: #555; }
 .courbe { display: block; }
-.courbe polyline { fill: none; stroke: #1b5fa8; stroke-width: 1.5; }
-.courbe circle { fill: #1b5fa8; }
-.courbe text { font-size: 8px; fill: #444; }
+.courbe .points, .courbe .un { fill: none; stroke: #1b5fa8; stroke-width: 1.5; vector-effect: non-scaling-stroke; stroke-linejoin: round; }
+.courbe .un { stroke-width: 5; stroke-linecap: round; }
+.courbe text { font-size: 11px; fill: #333; }
+.courbe .axe text { text-anchor: end; }
 .courbe .changement { stroke: #777; stroke-width: 1; }
-.courbe .seuil { stroke: #2a8a2a; stroke-width: .8; stroke-dasharray: 2 2; }
-.legende { font-size: .85em; color: #555; max-width: 60em; }
+.courbe .seuil { stroke: #1d6b1d; stroke-width: 1; stroke-dasharray: 3 2; vector-effect: non-scaling-stroke; }
+.legende { font-size: .85em; color: #444; max-width: 60em; }
 .grille { border-collapse: separate; border-spacing: 1px; }
-.grille th, .grille td { border: 0; padding: 0; }
-.grille th { font-size: 7px; font-weight: normal; color: #666; text-align: center; }
-.grille td { width: 14px; height: 14px; min-width: 14px; }
-.grille td.bande { box-shadow: inset 0 0 0 1.5px #1d2f6f; }
-.grande th { font-size: 11px; padding: 0 .2em; }
-.grande td { width: 30px; height: 30px; text-align: center; font-size: 12px; font-weight: bold; }
-.sait { background: #2e9e4f; }
-.compte { background: #f6c342; }
-.pasencore { background: #d9534f; }
-.jamais { background: #e9e9e9; }
-td.sansdetail { color: #777; font-size: .85em; }
-.va { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
-.classe-sommes { margin-bottom: 1.2em; }
-.classe-sommes h2 { font-size: 1.2em; margin: 0 0 .4em; }
-.classe-sommes .corps { display: flex; flex-wrap: wrap; gap: 2em; align-items: flex-start; }
-.classe-sommes ol { margin: 0; padding-left: 2em; columns: 2; column-gap: 2.5em; }
-.classe-sommes p { margin: 0 0 .5em; }
-.couleurs span { display: inline-block; width: .9em; height: .9em; vertical-align: middle; margin: 0 .2em 0 .6em; }
+.grille th, .grille td { padding: 0; text-align: center; }
+.grille th { font-size: 10px; font-weight: normal; color: #444; }
+.grille td { width: 17px; height: 17px; min-width: 17px; font-size: 11px; line-height: 1; border: 1px solid #767676;
+  -webkit-print-color-adjust: exact; print-color-adjust: exact; font-family: "DejaVu Sans", "Liberation Sans", sans-serif; }
+.grille tr:first-child td:first-child { border: 0; }
+.grille td.b { border: 2px solid #111; }
+.grande th { font-size: 12px; padding: 0 .2em; }
+.grande td { width: 40px; height: 30px; font-size: 13px; font-weight: bold; }
+.s { background: #33a047; color: #000; }
+.c { background: #a04f00; color: #fff; }
+.p { background: #6e0d12; color: #fff; }
+.r { background: #fff; color: #444; }
+.j { background: #fff; }
+.sansdetail { color: #555; font-size: .85em; }
+details { font-size: .8em; margin-top: .3em; }
+summary { cursor: pointer; color: #1b4f8a; }
+.nombres { margin: .2em 0; padding-left: 1.1em; max-width: 26em; }
+details p { margin: .2em 0; max-width: 26em; }
+.classe-sommes .corps { display: flex; flex-wrap: wrap; gap: 1.2em 2.5em; align-items: flex-start; }
+.classe-sommes p { margin: 0 0 .5em; max-width: 60em; }
+.cles { list-style: none; margin: 0; padding: 0; font-size: .85em; max-width: 24em; }
+.cles li { margin: .3em 0; }
+.cles .grille { display: inline-table; vertical-align: middle; margin-right: .4em; }
+#a-travailler { margin: 0; padding-left: 1.6em; }
+#a-travailler li { margin: .3em 0; }
+.explication { font-size: .85em; color: #444; max-width: 28em; }
+#pas-eleves li { margin: .2em 0; }
+@media (max-width: 720px) {
+  body { margin: .8em; }
+  #eleves, #eleves > tbody, #eleves > tbody > tr, #eleves > tbody > tr > *, #eleves > caption { display: block; }
+  #eleves > thead { display: none; }
+  #eleves > tbody > tr { border: 1px solid #bbb; margin: 0 0 .8em; }
+  #eleves > tbody > tr > * { border: 0; border-top: 1px solid #e4e4e4; }
+  #eleves > tbody > tr > th { font-weight: bold; background: #eef1f5; border-top: 0; }
+  #eleves > tbody > tr > td.nombre { text-align: left; }
+  #eleves > tbody > tr > td:empty { display: none; }
+  #eleves > tbody > tr > td[data-l]::before { content: attr(data-l) "\00a0: "; color: #555; }
+  #eleves > tbody > tr > td.progression::before, #eleves > tbody > tr > td.sommes::before { display: block; }
+  #eleves .note { display: inline; margin-left: .4em; }
+  .courbe { max-width: 100%; height: auto; }
+}
 @media print {
   @page { size: A4; margin: 12mm; }
   body { margin: 0; font-size: 10pt; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }
-  .apercu { break-inside: avoid; }
+  .apercu, .classe-sommes { break-inside: avoid; }
+  details > summary { display: none; }
+  #eleves > * > tr > * { padding: .2em .3em; font-size: 9pt; }
+  #eleves > thead > tr > th { font-size: 8pt; }
+  #eleves { width: 99%; }
+  .courbe { width: 220px; height: auto; }
+  #eleves .grille td { width: 15px; height: 15px; min-width: 15px; }
 }
 )";
 
 }  // namespace
 
-std::string validUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        unsigned min = 0, code = 0;
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            length = 2, code = b & 0x1F, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3, code = b & 0x0F, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4, code = b & 0x07, min = 0x10000;
-        }
-        bool ok = length != 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; ok && k < length; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            code = (code << 6) | (c & 0x3F);
-        }
-        ok = ok && code >= min && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
-        if (ok) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out += kReplacement;
-            ++i;
-        }
-    }
-    return out;
+Page::Page(std::string folder, std::FILE* spool) : folder_(std::move(folder)), spool_(spool) {
+    // Unbuffered: a write that fails says so at once, and the rows counted are on the file.
+    if (spool_) std::setvbuf(spool_, nullptr, _IONBF, 0);
 }
-
-std::string escapeHtml(std::string_view text) {
-    const std::string valid = validUtf8(text);
-    std::string out;
-    out.reserve(valid.size());
-    for (char c : valid) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default:
-                if ((static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n') || c == 127)
-                    out += kReplacement;
-                else
-                    out += c;
-        }
-    }
-    return out;
-}
-
-Page::Page(std::string folder, Date today) : folder_(std::move(folder)), today_(today), spool_(std::tmpfile()) {}
 
 Page::~Page() {
     if (spool_) std::fclose(spool_);
@@ -425,41 +436,185 @@ void Page::spool(const std::string& row) {
 }
 
 void Page::add(const Pupil& pupil) {
-    ++pupils_;
-    if (pupil.hasLevel(1, 8) || (pupil.level && *pupil.level > 8))
-        ++atLevel_[std::min<std::int32_t>(*pupil.level, 8) - 1];
-    else
-        ++withoutLevel_;
-    const int today = dayNumber(today_);
-    const int monday = today - weekDay(today_);
-    for (const auto& r : pupil.results) {
-        if (r.date.year == today_.year && r.date.month == today_.month) ++thisMonth_;
-        const int day = dayNumber(r.date);
-        if (day >= monday && day < monday + 7) ++thisWeek_;
-    }
-
-    if (!pupil.details.empty()) {
-        ++withDetails_;
-        for (std::size_t i = 0; i < 36; ++i) {
-            const SumCell& cell = pupil.sums.cells[i];
-            classSums_.cells[i] += cell;
-            if (cell.total() > 0) ++answered_[i];
-            switch (cell.state()) {
-                case SumState::Knows: ++knowing_[i]; break;
-                case SumState::Counts: ++counting_[i]; break;
-                case SumState::NotYet: ++notYet_[i]; break;
-                case SumState::Never: break;
-            }
-        }
-    }
-
+    if (!pupil.isPupil()) return;
     std::string row = "<tr>";
     for (const Column& column : kColumns) column.cell(row, pupil);
     row += "</tr>\n";
     spool(row);
 }
 
-void Page::write(Output& out) {
+namespace {
+
+// The class at a glance.
+std::string overview(const ClassFigures& f) {
+    std::string out = "<section class=\"apercu\">\n<ul class=\"chiffres\">\n";
+    out += "<li><strong id=\"nombre-eleves\">" + std::to_string(f.pupils) + "</strong> " +
+           (f.pupils > 1 ? "élèves" : "élève") + "</li>\n";
+    out += "<li><strong id=\"seances-semaine\">" + std::to_string(f.sessionsThisWeek) + "</strong> " +
+           (f.sessionsThisWeek > 1 ? "séances" : "séance") + " cette semaine (depuis lundi)</li>\n";
+    out += "<li><strong id=\"seances-mois\">" + std::to_string(f.sessionsThisMonth) + "</strong> " +
+           (f.sessionsThisMonth > 1 ? "séances" : "séance") + " ce mois-ci</li>\n";
+    if (f.withoutLevel > 0)
+        out += "<li><strong>" + std::to_string(f.withoutLevel) + "</strong> " +
+               (f.withoutLevel > 1 ? "élèves" : "élève") + " sans niveau de 1 à 8</li>\n";
+    out += "</ul>\n";
+
+    const int most = std::max(1, *std::max_element(f.atLevel.begin(), f.atLevel.end()));
+    std::string alternative = "Élèves par niveau" + kSp + ": ";
+    std::string bars;
+    for (int level = 1; level <= 8; ++level) {
+        const int count = f.atLevel[static_cast<std::size_t>(level - 1)];
+        alternative += (level > 1 ? ", niveau " : "niveau ") + std::to_string(level) + kSp + ": " +
+                       std::to_string(count);
+        const double height = 80.0 * count / most;
+        const double left = 8 + (level - 1) * 36;
+        bars += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(100 - height) +
+                "\" width=\"28\" height=\"" + decimal(height) + "\"/>";
+        bars += "<text x=\"" + decimal(left + 14) + "\" y=\"" + decimal(96 - height) + "\">" +
+                std::to_string(count) + "</text>";
+        bars += "<text x=\"" + decimal(left + 14) + "\" y=\"114\">" + std::to_string(level) + "</text>";
+    }
+    out +=
+        "<figure>\n<svg class=\"niveaux\" id=\"niveaux\" role=\"img\" viewBox=\"0 0 300 120\" width=\"300\" "
+        "height=\"120\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
+        alternative + "</title>" + bars + "</svg>\n";
+    out +=
+        "<figcaption>Élèves par niveau. Après une séance réussie au niveau 8, la fiche d'un élève dit niveau 9" +
+        (f.aboveEight > 0 ? " (" + plural(f.aboveEight, "élève", "élèves") + ")" : std::string()) + "" +
+        kSp + ": il est compté au niveau 8, qu'il a réussi.</figcaption>\n</figure>\n</section>\n";
+    return out;
+}
+
+std::string classSumText(int a, int b, const ClassSum& sum) {
+    std::string text = sumText(a, b) + kSp + ": " + stateWords(sum.state());
+    if (sum.met() + sum.tooFew == 0) return text;
+    text += kSp + "; " + plural(sum.knows, "élève sait", "élèves savent") + ", " +
+            plural(sum.counts, "compte encore", "comptent encore") + ", " +
+            plural(sum.notYet, "se trompe", "se trompent") + ", " +
+            plural(sum.tooFew, "n'a pas assez de réponses", "n'ont pas assez de réponses");
+    return text;
+}
+
+// What the marks and colours say, beside the class's grid.
+std::string keyList() {
+    std::string out = "<ul class=\"cles\" id=\"legende-sommes\">\n";
+    const struct {
+        SumState state;
+        std::string words;
+    } keys[] = {
+        {SumState::Knows,
+         "sait" + kSp +
+             ": plus de la moitié de ses réponses récentes sont justes sans regarder les cartes"},
+        {SumState::Counts,
+         "compte encore" + kSp + ": entre les deux, juste le plus souvent mais en regardant les cartes"},
+        {SumState::NotYet,
+         "pas encore" + kSp + ": plus de la moitié de ses réponses récentes sont fausses"},
+        {SumState::TooFew, "pas assez de réponses" + kSp + ": moins de " +
+                               std::to_string(kFewestAnswers) + " réponses récentes"},
+        {SumState::Never, "case vide" + kSp + ": jamais posée"},
+    };
+    for (const auto& key : keys) {
+        out += "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"";
+        out += stateClass(key.state);
+        out += "\">";
+        out += stateMark(key.state);
+        out += "</td></tr></table>" + key.words + "</li>\n";
+    }
+    out +=
+        "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"j b\"></td></tr></table>cadre épais" +
+        kSp + ": les sommes du niveau actuel de l'élève</li>\n</ul>\n";
+    return out;
+}
+
+std::string classSums(const ClassFigures& f) {
+    std::string out = "<section class=\"classe-sommes\">\n<h2>Les sommes de la classe</h2>\n";
+    out +=
+        "<p class=\"legende\">Une case par somme, le premier terme en ligne, le second en colonne. Pour chaque "
+        "élève, une case regarde les " +
+        std::to_string(kRecentAnswers) + " dernières réponses à la somme, parmi celles des " +
+        std::to_string(kRecentDays / 7) + " dernières semaines" + kSp + "; il en faut au moins " +
+        std::to_string(kFewestAnswers) +
+        " pour dire où en est l'élève. La case de la classe dit où en sont le plus d'élèves (à égalité, le "
+        "moins bon), et son nombre est celui des élèves qui en sont là.</p>\n";
+    if (f.withDetails == 0) {
+        out += "<p id=\"sommes-classe\">pas encore de détail</p>\n" + keyList() + "</section>\n";
+        return out;
+    }
+    out += "<div class=\"corps\">\n<div>\n";
+    std::array<GridCell, 36> cells;
+    std::string numbers;
+    for (int a = 0; a <= 5; ++a)
+        for (int b = 0; b <= 5; ++b) {
+            const std::size_t i = static_cast<std::size_t>(a * 6 + b);
+            const ClassSum& sum = f.sums[i];
+            const SumState state = sum.state();
+            cells[i] = {state,
+                        state == SumState::Never ? std::string() : kSp + std::to_string(sum.inState()),
+                        false};
+            if (state != SumState::Never) numbers += "<li>" + classSumText(a, b, sum) + "</li>";
+        }
+    gridTable(out, "grille grande", "sommes-classe", "Sommes de la classe", cells);
+    out +=
+        "<details><summary>Les nombres de chaque somme</summary><ul class=\"nombres\" id=\"nombres-classe\">" +
+        numbers + "</ul></details>\n</div>\n" + keyList();
+
+    out += "<div>\n<h3>À travailler cette semaine</h3>\n";
+    const std::vector<int> practise = sumsToPractise(f.sums);
+    if (practise.empty()) {
+        out += "<p id=\"a-travailler\">Aucune somme" + kSp +
+               ": chaque somme est sue par au moins deux élèves sur "
+               "trois de ceux qui l'ont rencontrée récemment.</p>\n";
+    } else {
+        out += "<ol id=\"a-travailler\">\n";
+        for (int i : practise) {
+            const ClassSum& sum = f.sums[static_cast<std::size_t>(i)];
+            out += "<li><strong>" + sumText(i / 6, i % 6) + "</strong>" + kSp + ": " +
+                   std::to_string(sum.toHelp()) + " élèves sur " + std::to_string(sum.met()) +
+                   " ne la savent pas encore (" + std::to_string(sum.counts) + " " +
+                   (sum.counts > 1 ? "comptent" : "compte") + ", " + std::to_string(sum.notYet) + " " +
+                   (sum.notYet > 1 ? "se trompent" : "se trompe") + ")</li>\n";
+        }
+        out += "</ol>\n";
+    }
+    out +=
+        "<p class=\"explication\">Au plus " + std::to_string(kPractiseShown) +
+        " sommes, celles qu'au moins " + std::to_string(kPractiseFewestPupils) +
+        " élèves, et au moins un tiers des élèves qui l'ont rencontrée récemment, ne savent pas encore" +
+        kSp + "; les plus nombreux d'abord.</p>\n</div>\n</div>\n</section>\n";
+    return out;
+}
+
+std::string notPupils(const ClassFigures& f) {
+    if (f.notPupils.empty()) return {};
+    std::string out =
+        "<section id=\"pas-eleves\">\n<h2>Fichiers qui ne sont pas des élèves</h2>\n<p class=\"legende\">"
+        "Ces fichiers du dossier ne sont comptés nulle part" +
+        kSp +
+        ": ni dans les chiffres de la classe, "
+        "ni dans les tableaux CSV.</p>\n<ul>\n";
+    for (const NotPupil& n : f.notPupils)
+        out += "<li><strong>" + escapeHtml(n.name) + "</strong>" + kSp + ": " + escapeHtml(n.reason) +
+               "</li>\n";
+    return out + "</ul>\n</section>\n";
+}
+
+// Copies rows to out with the marks filled in.
+void copyRows(Output& out, std::string_view rows, const std::string& scale, const std::string& axis) {
+    while (!rows.empty()) {
+        const std::size_t at = rows.find_first_of(std::string_view("\x01\x02", 2));
+        if (at == std::string_view::npos) {
+            out.write(rows);
+            return;
+        }
+        out.write(rows.substr(0, at));
+        out.write(rows[at] == kScaleMark ? scale : axis);
+        rows.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+std::string Page::write(Output& out, const ClassFigures& figures) {
     std::string head =
         "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
@@ -468,44 +623,11 @@ void Page::write(Output& out) {
     head += kStyle;
     head += "</style>\n</head>\n<body>\n<h1>Bilan de la classe</h1>\n<p class=\"source\">Dossier ";
     head += escapeHtml(folder_);
-    head += ", bilan du " + frenchDate(today_) + "</p>\n";
-
-    // The class at a glance.
-    head += "<section class=\"apercu\">\n<ul class=\"chiffres\">\n";
-    head += "<li><strong id=\"nombre-eleves\">" + std::to_string(pupils_) + "</strong> " +
-            (pupils_ > 1 ? "élèves" : "élève") + "</li>\n";
-    head += "<li><strong id=\"seances-semaine\">" + std::to_string(thisWeek_) + "</strong> " +
-            (thisWeek_ > 1 ? "séances" : "séance") + " cette semaine (depuis lundi)</li>\n";
-    head += "<li><strong id=\"seances-mois\">" + std::to_string(thisMonth_) + "</strong> " +
-            (thisMonth_ > 1 ? "séances" : "séance") + " ce mois-ci</li>\n";
-    if (withoutLevel_ > 0)
-        head += "<li><strong>" + std::to_string(withoutLevel_) + "</strong> " +
-                (withoutLevel_ > 1 ? "élèves" : "élève") + " sans niveau de 1 à 8 lisible</li>\n";
-    head += "</ul>\n";
-
-    const int most = std::max(1, *std::max_element(atLevel_.begin(), atLevel_.end()));
-    std::string alternative = "Élèves par niveau : ";
-    std::string bars;
-    for (int level = 1; level <= 8; ++level) {
-        const int count = atLevel_[level - 1];
-        alternative += (level > 1 ? ", niveau " : "niveau ") + std::to_string(level) + " : " + std::to_string(count);
-        const double height = 80.0 * count / most;
-        const double left = 8 + (level - 1) * 36;
-        bars += "<rect x=\"" + number(left) + "\" y=\"" + number(100 - height) + "\" width=\"28\" height=\"" +
-                number(height) + "\"/>";
-        bars += "<text x=\"" + number(left + 14) + "\" y=\"" + number(96 - height) + "\">" + std::to_string(count) +
-                "</text>";
-        bars += "<text x=\"" + number(left + 14) + "\" y=\"114\">" + std::to_string(level) + "</text>";
-    }
-    head += "<figure>\n<svg class=\"niveaux\" id=\"niveaux\" role=\"img\" viewBox=\"0 0 300 120\" width=\"300\" "
-            "height=\"120\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
-            alternative + "</title>" + bars + "</svg>\n";
-    head += "<figcaption>Élèves par niveau (le niveau 8 compte aussi ceux qui l'ont réussi)</figcaption>\n"
-            "</figure>\n</section>\n";
-
-    head += classSums();
-
-    head += "<table id=\"eleves\">\n<thead><tr>";
+    head += ", bilan du " + dateText(figures.today) + "</p>\n";
+    head += overview(figures);
+    head += classSums(figures);
+    head +=
+        "<table id=\"eleves\">\n<caption>Les élèves, dans l'ordre alphabétique</caption>\n<thead><tr>";
     for (const Column& column : kColumns) {
         head += "<th scope=\"col\">";
         head += column.header;
@@ -514,83 +636,41 @@ void Page::write(Output& out) {
     head += "</tr></thead>\n<tbody>\n";
     out.write(head);
 
+    const std::int32_t top = chartTop(figures.bestPoints);
+    const std::string scale = scaleText(top), axis = axisText(top);
+    std::string error;
     if (spool_) {
-        std::fflush(spool_);
         std::rewind(spool_);
         char buffer[65536];
         std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, spool_)) > 0) out.write(std::string_view(buffer, got));
+        while ((got = std::fread(buffer, 1, sizeof buffer, spool_)) > 0)
+            copyRows(out, std::string_view(buffer, got), scale, axis);
+        if (std::ferror(spool_)) error = "le fichier temporaire des lignes ne peut pas être relu";
     }
-    out.write(rows_);
+    copyRows(out, rows_, scale, axis);
 
-    out.write("</tbody>\n</table>\n<p class=\"legende\">Progression : les points de chaque séance, dans "
-              "l'ordre ; le fond change de teinte à chaque changement de niveau, dont le numéro est en haut ; "
-              "le pointillé vert marque 10 points, qui font passer au niveau suivant.</p>\n" +
-              legend() + "</body>\n</html>\n");
-}
-
-std::string Page::legend() {
-    return "<p class=\"legende couleurs\">Sommes : une case par somme, le premier terme en ligne, le second en "
-           "colonne, d'après les " +
-           std::to_string(kLastAnswers) +
-           " dernières réponses à chaque somme ; la couleur dit ce qui revient le plus souvent "
-           "(à égalité, le moins bon) :<span class=\"sait\"></span>sait (juste sans regarder les "
-           "cartes)<span class=\"compte\"></span>compte encore (juste en regardant les cartes)<span "
-           "class=\"pasencore\"></span>pas encore (faux)<span class=\"jamais\"></span>jamais posée. Le cadre entoure les sommes du niveau actuel de l'élève. Chaque case dit ses "
-           "nombres au survol.</p>\n";
-}
-
-std::string Page::classSums() {
-    std::string out = "<section class=\"classe-sommes\">\n<h2>Les sommes de la classe</h2>\n";
-    if (withDetails_ == 0) {
-        out += "<p id=\"sommes-classe\">pas encore de détail</p>\n</section>\n";
-        return out;
-    }
-    out += "<p>" + plural(withDetails_, "élève a", "élèves ont") + " un détail des réponses ; la grille les " +
-           "résume : la couleur d'une case est ce que montrent le plus d'élèves, son nombre celui des élèves qui "
-           "regardent encore les cartes pour cette somme.</p>\n<div class=\"corps\">\n";
-
-    std::array<GridCell, 36> cells;
-    std::vector<std::size_t> order;
-    for (int a = 0; a <= 5; ++a)
-        for (int b = 0; b <= 5; ++b) {
-            const std::size_t i = static_cast<std::size_t>(a * 6 + b);
-            // The colour is what most pupils show, as each pupil's own grid would (a tie goes to
-            // the weaker); the text adds up every pupil's answers.
-            SumCell pupils;
-            pupils.sansRegard = knowing_[i];
-            pupils.avecRegards = counting_[i];
-            pupils.faux = notYet_[i];
-            std::string text = sumText(a, b) + " : " + stateWords(pupils.state());
-            const SumCell& sums = classSums_.cells[i];
-            if (answered_[i] > 0)
-                text += " ; " + stillCountText(counting_[i], answered_[i]) + " ; " +
-                        plural(sums.sansRegard, "réponse juste", "réponses justes") + " sans regarder, " +
-                        plural(sums.avecRegards, "réponse juste", "réponses justes") + " en regardant, " +
-                        plural(sums.faux, "réponse fausse", "réponses fausses");
-            cells[i] = {pupils.state(), text, counting_[i] > 0 ? std::to_string(counting_[i]) : std::string(), false};
-            if (counting_[i] > 0) order.push_back(i);
-        }
-    gridTable(out, "grille grande", "sommes-classe", "Sommes de la classe", cells);
-
-    // Most pupils still counting first; for as many, the larger share of those asked first.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        if (counting_[x] != counting_[y]) return counting_[x] > counting_[y];
-        return static_cast<long long>(counting_[x]) * answered_[y] > static_cast<long long>(counting_[y]) * answered_[x];
-    });
-    out += "\n<div>\n<h3>Les sommes que des élèves comptent encore sur les cartes</h3>\n";
-    if (order.empty()) {
-        out += "<p id=\"regardent-encore\">Aucune : chaque somme posée se fait surtout sans regarder.</p>\n";
-    } else {
-        out += "<ol id=\"regardent-encore\">\n";
-        for (std::size_t i : order) {
-            const int a = static_cast<int>(i / 6), b = static_cast<int>(i % 6);
-            out += "<li>" + sumText(a, b) + " : " + stillCountText(counting_[i], answered_[i]) + "</li>\n";
-        }
-        out += "</ol>\n";
-    }
-    out += "</div>\n</div>\n</section>\n";
-    return out;
+    out.write(
+        "</tbody>\n</table>\n<p class=\"legende\">Séances" + kSp +
+        ": les séances que la fiche enregistre, et celles dont le détail des réponses garde la trace sans "
+        "qu'elles aient marqué un point (le jeu n'écrit pas de ligne pour une séance à 0 point)" +
+        kSp +
+        "; la dernière séance et les séances de la semaine et du mois les comptent aussi. Derniers points" +
+        kSp +
+        ": ceux de la dernière séance enregistrée, au niveau où elle a été jouée.</p>\n"
+        "<p class=\"legende\">Progression" +
+        kSp +
+        ": les points de chaque séance, dans l'ordre, sur la même échelle pour toute la classe (0 à " +
+        std::to_string(top) + " points)" + kSp +
+        "; le fond change de teinte à chaque changement de niveau, dont le numéro est en "
+        "haut" +
+        kSp +
+        "; le pointillé vert marque 10 points, qui font passer au niveau suivant. Une longue "
+        "histoire est resserrée" +
+        kSp +
+        ": chaque colonne de la courbe montre le plus haut et le plus bas "
+        "des séances qu'elle couvre.</p>\n" +
+        notPupils(figures) + "</body>\n</html>\n");
+    return error;
 }
 
 }  // namespace calquino::bilan

@@ -1,61 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The class summary as one self-contained HTML page in French: no script, no link to anything,
-// the style and the charts inline, with a print style for A4.
+// the style and the charts inline, with a print style for A4 and a narrow layout for a phone.
 //
-// The class at a glance (pupils, results this week and this month, pupils per level) stands above
-// the table but is known only once every pupil was read, so each row is rendered as its pupil is
-// added and kept in a spool file, not in memory: memory grows with one player file at a time.
+// The page only renders: the figures of the whole class come from ClassFigures, and are known
+// only once every pupil was read, while they stand above the table. So each row is rendered as
+// its pupil is added and kept in a spool file, not in memory: memory grows with one player file
+// at a time. The charts share one scale for the class, known only at the end too: the rows hold a
+// mark where it goes, filled in as the spool is copied out.
 //
 // The columns of the table are the list kColumns in page.cpp: a header and a function that
-// renders the cell of one pupil. A new column is one more entry there (and, if it needs more
-// than the player file, one more field in Pupil).
+// renders the cell of one pupil.
 
-#include <array>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "bilan/figures.h"
 #include "bilan/output.h"
 #include "bilan/pupil.h"
 
 namespace calquino::bilan {
 
-// Every text from the files goes through this: valid UTF-8, with &, <, >, " and ' as
-// character references and control characters other than tab and line feed as U+FFFD.
-std::string escapeHtml(std::string_view text);
-
 class Page {
 public:
-    // folder is shown as the source of the page; today decides "this week" (from Monday) and
-    // "this month".
-    Page(std::string folder, Date today);
+    // folder is shown as the source of the page. spool receives the rows (the page closes it);
+    // when it is null, or a write to it fails (a full disk), the rows are kept in memory.
+    explicit Page(std::string folder, std::FILE* spool = std::tmpfile());
     ~Page();
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
 
+    // A pupil's row; files that are not pupils are listed by the figures, not here.
     void add(const Pupil& pupil);
-    // Writes the whole page.
-    void write(Output& out);
+    // Writes the whole page. Returns an error in French, or empty.
+    std::string write(Output& out, const ClassFigures& figures);
+
+    // Whether the rows are still in the spool file (for tests).
+    bool spooling() const { return spool_ != nullptr; }
 
 private:
     void spool(const std::string& row);
-    std::string classSums();
-    static std::string legend();
 
     std::string folder_;
-    Date today_;
-    int pupils_ = 0;
-    int thisWeek_ = 0;
-    int thisMonth_ = 0;
-    std::array<int, 8> atLevel_{};  // levels 1..8; the last also counts levels above 8
-    int withoutLevel_ = 0;
-    int withDetails_ = 0;             // pupils with at least one answer in their detail file
-    SumGrid classSums_;               // every pupil's grid added up
-    std::array<int, 36> answered_{};  // pupils who answered each sum
-    std::array<int, 36> knowing_{};   // pupils who know each sum
-    std::array<int, 36> counting_{};  // pupils who still count each sum on the dots
-    std::array<int, 36> notYet_{};    // pupils who do not know each sum yet
-    std::FILE* spool_ = nullptr;  // the rows; null when no spool file could be made
+    std::FILE* spool_ = nullptr;  // the rows; null when there is no spool file
     std::size_t spooled_ = 0;     // bytes of rows in the spool file
     std::string rows_;            // the rows when there is no spool file
 };

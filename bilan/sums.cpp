@@ -1,41 +1,71 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bilan/sums.h"
 
 #include <algorithm>
-#include <deque>
+#include <chrono>
 
 #include "game/tables.h"
 
 namespace calquino::bilan {
 
-SumState SumCell::state() const {
-    if (total() == 0) return SumState::Never;
-    if (faux >= avecRegards && faux >= sansRegard) return SumState::NotYet;
-    if (avecRegards >= sansRegard) return SumState::Counts;
-    return SumState::Knows;
+SumState cellState(const SumCell& cell) {
+    if (cell.ever == 0) return SumState::Never;
+    const int n = cell.recent();
+    if (n < kFewestAnswers) return SumState::TooFew;
+    if (cell.sansRegard * 2 > n) return SumState::Knows;
+    if (cell.faux * 2 > n) return SumState::NotYet;
+    return SumState::Counts;
 }
 
-SumCell& SumCell::operator+=(const SumCell& other) {
-    sansRegard += other.sansRegard;
-    avecRegards += other.avecRegards;
-    faux += other.faux;
-    return *this;
+std::optional<int> detailDay(std::string_view dateTime) {
+    const auto number = [&](std::size_t at, std::size_t length, int& value) {
+        value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (i >= dateTime.size() || dateTime[i] < '0' || dateTime[i] > '9') return false;
+            value = value * 10 + (dateTime[i] - '0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0;
+    if (dateTime.size() < 10 || dateTime[4] != '-' || dateTime[7] != '-' || !number(0, 4, year) ||
+        !number(5, 2, month) || !number(8, 2, day))
+        return std::nullopt;
+    const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                          std::chrono::month{static_cast<unsigned>(month)},
+                                          std::chrono::day{static_cast<unsigned>(day)}};
+    if (!ymd.ok()) return std::nullopt;
+    return static_cast<int>(std::chrono::sys_days{ymd}.time_since_epoch().count());
 }
 
-SumGrid sumGrid(const std::vector<DetailLine>& lines) {
-    // The outcomes of the last answers to each sum, oldest first.
+SumGrid sumGrid(const std::vector<DetailLine>& lines, int today) {
+    // The last kRecentAnswers answers to each sum, as a ring: the day and the outcome.
     enum Outcome : char { kSans, kAvec, kFaux };
-    std::array<std::deque<Outcome>, 36> last;
+    struct Last {
+        std::array<int, kRecentAnswers> day{};
+        std::array<Outcome, kRecentAnswers> outcome{};
+        int count = 0;  // answers ever
+    };
+    std::array<Last, 36> last{};
     for (const DetailLine& line : lines) {
-        auto& answers = last[static_cast<std::size_t>(line.a * 6 + line.b)];
-        answers.push_back(!line.juste ? kFaux : line.regards == 0 ? kSans : kAvec);
-        if (answers.size() > kLastAnswers) answers.pop_front();
+        Last& l = last[static_cast<std::size_t>(line.a * 6 + line.b)];
+        const std::size_t slot = static_cast<std::size_t>(l.count % kRecentAnswers);
+        l.day[slot] = detailDay(line.date).value_or(0);
+        l.outcome[slot] = !line.juste ? kFaux : line.regards == 0 ? kSans : kAvec;
+        ++l.count;
     }
+    const int firstDay = today - (kRecentDays - 1);
     SumGrid grid;
-    for (std::size_t i = 0; i < last.size(); ++i)
-        for (Outcome outcome : last[i]) {
-            SumCell& cell = grid.cells[i];
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        SumCell& cell = grid.cells[i];
+        cell.ever = last[i].count;
+        const int kept = std::min(last[i].count, kRecentAnswers);
+        for (int k = 0; k < kept; ++k) {
+            if (last[i].day[static_cast<std::size_t>(k)] < firstDay) continue;
+            const Outcome outcome = last[i].outcome[static_cast<std::size_t>(k)];
             ++(outcome == kSans ? cell.sansRegard : outcome == kAvec ? cell.avecRegards : cell.faux);
         }
+    }
     return grid;
 }
 

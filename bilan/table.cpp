@@ -1,20 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bilan/table.h"
 
-namespace calquino::bilan {
+#include "bilan/text.h"
 
-std::string csvText(std::string_view text) {
-    std::string value = validUtf8(text);
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
-        value.insert(value.begin(), '\'');
-    if (value.find_first_of(";\"\r\n") == std::string::npos) return value;
-    std::string quoted = "\"";
-    for (char c : value) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
+namespace calquino::bilan {
 
 namespace {
 
@@ -35,11 +25,11 @@ void appendIsoDate(std::string& out, const Date& date) {
 }  // namespace
 
 ResultTable::ResultTable(Output& out) : out_(out) {
-    out_.write("eleve;date;niveau;points\r\n");
+    out_.write(std::string(kByteOrderMark) + "eleve;date;niveau;points\r\n");
 }
 
 void ResultTable::add(const Pupil& pupil) {
-    if (pupil.results.empty()) return;
+    if (!pupil.isPupil() || pupil.results.empty()) return;
     const std::string name = csvText(pupil.name);
     std::string lines;
     for (const Result& result : pupil.results) {
@@ -56,11 +46,11 @@ void ResultTable::add(const Pupil& pupil) {
 }
 
 DetailTable::DetailTable(Output& out) : out_(out) {
-    out_.write("eleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n");
+    out_.write(std::string(kByteOrderMark) + "eleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n");
 }
 
 void DetailTable::add(const Pupil& pupil) {
-    if (pupil.details.empty()) return;
+    if (!pupil.isPupil() || pupil.details.empty()) return;
     const std::string name = csvText(pupil.name);
     std::string lines;
     for (const DetailLine& line : pupil.details) {
@@ -68,8 +58,8 @@ void DetailTable::add(const Pupil& pupil) {
         date[10] = ' ';  // the reader made sure it is yyyy-mm-ddThh:mm:ss
         lines += name;
         for (const std::string& field :
-             {date, std::to_string(line.niveau), std::to_string(line.a), std::to_string(line.b), csvText(line.reponse),
-              std::string(line.juste ? "1" : "0"), std::to_string(line.regards),
+             {date, std::to_string(line.niveau), std::to_string(line.a), std::to_string(line.b),
+              csvText(line.reponse), std::string(line.juste ? "1" : "0"), std::to_string(line.regards),
               std::to_string(line.dixiemes / 10) + "," + std::to_string(line.dixiemes % 10)}) {
             lines += ';';
             lines += field;

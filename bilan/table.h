@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The class's results as tables for a spreadsheet: UTF-8, ";" between fields, fields quoted as
+// The class's results as tables for a spreadsheet: UTF-8 starting with a byte order mark (so that
+// a double click opens accented names right in the common office suites), ";" between fields, fields quoted as
 // RFC 4180 says (a field holding ";", a double quote, CR or LF is put between double quotes, its
 // double quotes doubled), every line ending with CR LF. A text that a spreadsheet would take for
 // a formula (one that begins with "=", "+", "-", "@", a tab or a CR, such as a pupil's name) gets
-// an apostrophe in front, so it stays text. Lines are written as the pupils are added.
+// an apostrophe in front, so it stays text. Lines are written as the pupils are added; files that
+// are not pupils are in neither table.
 //
 // ResultTable: a header "eleve;date;niveau;points", then one line per result, the date as
 // yyyy-mm-dd.
@@ -19,8 +23,7 @@
 
 namespace calquino::bilan {
 
-// A text field of the tables: valid UTF-8, kept from being read as a formula, quoted if needed.
-std::string csvText(std::string_view text);
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class ResultTable {
 public:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file system held in memory, for the fuzz targets: loading and saving a player thousands of
 // times a second without touching the machine's disk. Paths are plain strings; a folder is a name
@@ -20,22 +22,22 @@ public:
 
     int open(const std::string& path, OpenMode mode, int& fd) override {
         switch (mode) {
-            case OpenMode::Read:
-                if (!files.count(path)) return folders.count(trimmed(path)) ? EISDIR : ENOENT;
-                break;
-            case OpenMode::CreateNew:
-                if (files.count(path) || folders.count(trimmed(path))) return EEXIST;
-                if (!folders.count(trimmed(parentOf(path)))) return ENOENT;
-                files[path];
-                break;
-            case OpenMode::Folder:
-                if (!folders.count(trimmed(path))) return ENOENT;
-                break;
-            case OpenMode::Append:
-                if (folders.count(trimmed(path))) return EISDIR;
-                if (!files.count(path) && !folders.count(trimmed(parentOf(path)))) return ENOENT;
-                files[path];
-                break;
+        case OpenMode::Read:
+            if (!files.count(path)) return folders.count(trimmed(path)) ? EISDIR : ENOENT;
+            break;
+        case OpenMode::CreateNew:
+            if (files.count(path) || folders.count(trimmed(path))) return EEXIST;
+            if (!folders.count(trimmed(parentOf(path)))) return ENOENT;
+            files[path];
+            break;
+        case OpenMode::Folder:
+            if (!folders.count(trimmed(path))) return ENOENT;
+            break;
+        case OpenMode::Append:
+            if (folders.count(trimmed(path))) return EISDIR;
+            if (!files.count(path) && !folders.count(trimmed(parentOf(path)))) return ENOENT;
+            files[path];
+            break;
         }
         fd = next_++;
         open_[fd] = {path, 0};
@@ -54,7 +56,8 @@ public:
         if (it == open_.end()) return EBADF;
         const std::string& bytes = files[it->second.path];
         got = 0;
-        for (auto at = static_cast<std::size_t>(offset); got < size && at < bytes.size();) buffer[got++] = bytes[at++];
+        for (auto at = static_cast<std::size_t>(offset); got < size && at < bytes.size();)
+            buffer[got++] = bytes[at++];
         return 0;
     }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
@@ -102,7 +105,8 @@ public:
         if (!folders.count(name)) return ENOENT;
         const std::string prefix = name + "/";
         for (const auto& [path, bytes] : files)
-            if (path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos)
+            if (path.compare(0, prefix.size(), prefix) == 0 &&
+                path.find('/', prefix.size()) == std::string::npos)
                 entries.push_back({path.substr(prefix.size()), false});
         for (const auto& f : folders)
             if (f.compare(0, prefix.size(), prefix) == 0 && f.size() > prefix.size() &&
@@ -111,6 +115,12 @@ public:
         return 0;
     }
     int hide(const std::string&) override { return 0; }
+    int whoAmI(std::string& computer, long long& process) override {
+        computer = "memoire";
+        process = 1;
+        return 0;
+    }
+    bool processRuns(long long) override { return true; }
 
     // Folder names are kept without their final separator.
     static std::string trimmed(std::string path) {

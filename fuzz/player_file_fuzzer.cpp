@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the player file reader. Every input is the content of a player file:
 //  - the reader's cut into header, level line and history is checked against a second cut written
 //    from the line rules (CR LF, LF or CR end a line; Ctrl-Z ends the file; no extra empty line
@@ -16,10 +18,10 @@
 #include <vector>
 
 #include "fuzz/memory_disk.h"
-#include "game/errors.h"
 #include "game/jeu.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
 #include "records/player_file.h"
+#include "records/whole_number.h"
 #include "tests/fake_environment.h"
 
 namespace {
@@ -63,7 +65,8 @@ void checkCut(std::string_view bytes, const PlayerFileLines& read) {
     expect(read.history == history, "history lines: " + std::to_string(read.history.size()) + " read, " +
                                         std::to_string(history.size()) + " expected");
     for (const auto& line : read.history)
-        expect(line.find_first_of("\r\n\x1A") == std::string::npos, "a line holds a line ending or Ctrl-Z");
+        expect(line.find_first_of("\r\n\x1A") == std::string::npos,
+               "a line holds a line ending or Ctrl-Z");
 }
 
 void checkRoundTrip(const PlayerFileLines& read) {
@@ -101,7 +104,8 @@ void checkLoadPlaySave(const std::string& bytes, const PlayerFileLines& read) {
         expect(e.message() == "\"" + read.levelLine + "\" is an invalid integer", "conversion message");
         expect(jeu.state.niveau == 77, "a failed load changed the level");
         expect(jeu.view.Memo1.Lines.empty(), "a failed load left history lines");
-        expect(!jeu.view.BitBtn1.Enabled && jeu.view.Form1.Caption == "before", "a failed load touched the window");
+        expect(!jeu.view.BitBtn1.Enabled && jeu.view.Form1.Caption == "before",
+               "a failed load touched the window");
         expect(jeu.state.joueur == "P", "joueur");
         return;
     }
@@ -124,7 +128,7 @@ void checkLoadPlaySave(const std::string& bytes, const PlayerFileLines& read) {
     expect(jeu.state.niveau == level, "level after the period");
     expect(jeu.state.enregistre == 1, "period saved");
     Lines history = read.history;
-    history.push_back(env.date + " -> Niveau " + intToStr(played) + " : " + intToStr(points) + " points.");
+    history.push_back(formatResultLine(env.date, played, points));
     expect(disk.files[path] == formatPlayerFile(intToStr(level), history), "saved file");
     expect(jeu.view.Memo1.Lines == history, "history reloaded after the save");
     expect(disk.files.size() == 1, "a temporary file was left");

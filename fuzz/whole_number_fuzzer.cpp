@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the whole-number conversion. Every input is converted and checked against a
 // second, independently written reading of the same rules: both must accept the same texts with
 // the same value, a refusal must carry the exact message, and an accepted value must survive the
@@ -10,13 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "game/errors.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
+#include "records/whole_number.h"
 
 namespace {
 
 [[noreturn]] void fault(const std::string& text, const std::string& what) {
-    std::fprintf(stderr, "whole-number fault on \"%s\" (%zu bytes): %s\n", text.c_str(), text.size(), what.c_str());
+    std::fprintf(stderr, "whole-number fault on \"%s\" (%zu bytes): %s\n", text.c_str(), text.size(),
+                 what.c_str());
     std::abort();
 }
 
@@ -53,7 +56,8 @@ std::optional<std::int32_t> reference(const std::string& text) {
     if (ec == std::errc::result_out_of_range) return std::nullopt;
     if (base == 10) {
         if (value > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return std::nullopt;
-        return static_cast<std::int32_t>(negative ? 0 - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value));
+        return static_cast<std::int32_t>(negative ? 0 - static_cast<std::uint32_t>(value)
+                                                  : static_cast<std::uint32_t>(value));
     }
     if (value > 0xFFFFFFFFull) return std::nullopt;
     std::uint32_t bits = static_cast<std::uint32_t>(value);
@@ -70,12 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got = calquino::strToInt(text);
     } catch (const calquino::ConversionError& e) {
         // The whole message, NUL bytes and what follows them included: the error box shows it.
-        if (e.message() != "\"" + text + "\" is an invalid integer") fault(text, "message " + e.message());
+        if (e.message() != "\"" + text + "\" is an invalid integer")
+            fault(text, "message " + e.message());
     }
     const std::optional<std::int32_t> expected = reference(text);
     if (got != expected)
-        fault(text, std::string("converted to ") + (got ? std::to_string(*got) : "an error") + ", expected " +
-                        (expected ? std::to_string(*expected) : "an error"));
+        fault(text, std::string("converted to ") + (got ? std::to_string(*got) : "an error") +
+                        ", expected " + (expected ? std::to_string(*expected) : "an error"));
     if (got) {
         const std::string decimal = calquino::intToStr(*got);
         if (calquino::strToInt(decimal) != *got) fault(text, "no round trip through " + decimal);

@@ -1,24 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "game/whole_number.h"
 #include "records/details.h"
 #include "records/disk.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 
 namespace {
-constexpr char32_t kBackspace = 8;
-constexpr char32_t kReturn = 13;
 
 bool mayBeTyped(char32_t key) {
-    return key == kBackspace || key == kReturn || key == U'.' || (key >= U'0' && key <= U'9');
+    return key == kBackspaceKey || key == kReturnKey || key == U'.' || (key >= U'0' && key <= U'9');
 }
 }  // namespace
 
 void Jeu::Edit1KeyPress(char32_t& key) {
     if (!mayBeTyped(key)) key = 0;
     // An Enter in an empty box does nothing; the Enter itself is never discarded.
-    if (key == kReturn && !view.Edit1.Text.empty()) verifier();
+    if (key == kReturnKey && !view.Edit1.Text.empty()) verifier();
 }
 
 void Jeu::BitBtn5Click() {
@@ -65,8 +65,9 @@ void Jeu::noter(bool juste) {
     if (state.joueur == kNoPlayer || !hasPlayerFile(state.joueur)) return;
     const Pair& pair = paires.at(static_cast<std::size_t>(state.tirage));
     const std::int64_t elapsed = env_.monotonicMilliseconds() - shownAt_;
-    const DetailLine line{env_.dateTimeText(), state.niveau,  pair.a,        pair.b, view.Edit1.Text,
-                          juste,               state.regards, elapsed < 0 ? 0 : (elapsed + 50) / 100};
+    const DetailLine line{
+        env_.dateTimeText(), state.niveau, pair.a,        pair.b,
+        view.Edit1.Text,     juste,        state.regards, elapsed < 0 ? 0 : (elapsed + 50) / 100};
     const int err = appendDetailLine(disk_, state.dossier, state.joueur, line);
     if (err != 0 && !detailFailureReported_) {
         detailFailureReported_ = true;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The control table: every control of the view state, by its name and its field. The window
 // mirrors the record by walking it, the headless driver parses control names and prints `show`
@@ -21,10 +23,10 @@ enum class Place {
     EntryPanel,  // in Entree
 };
 
-using ControlField = std::variant<Window ViewState::*, Control ViewState::*, Label ViewState::*,
-                                  Edit ViewState::*, Panel ViewState::*, Image ViewState::*,
-                                  ComboBox ViewState::*, Memo ViewState::*, Gauge ViewState::*,
-                                  Timer ViewState::*>;
+using ControlField =
+    std::variant<Window ViewState::*, Control ViewState::*, Label ViewState::*, Edit ViewState::*,
+                 Panel ViewState::*, Image ViewState::*, ComboBox ViewState::*, Memo ViewState::*,
+                 Gauge ViewState::*, Timer ViewState::*>;
 
 struct ControlEntry {
     std::string_view name;
@@ -74,7 +76,7 @@ constexpr const ControlEntry* findControl(std::string_view name) {
 
 // The entry of that field, or none.
 template <typename T>
-constexpr const ControlEntry* findControl(T ViewState::* field) {
+constexpr const ControlEntry* findControl(T ViewState::*field) {
     for (const ControlEntry& entry : kControls)
         if (auto* member = std::get_if<T ViewState::*>(&entry.field); member && *member == field)
             return &entry;

@@ -1,9 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
 
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "game/whole_number.h"
 #include "game/wrapping.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 

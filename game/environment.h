@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything outside the process that the rules use: message boxes, keyboard focus, text
 // measuring, the random source, the clock, the date and the screen, and standard error. The program gives the rules a
@@ -45,7 +47,7 @@ public:
     // Gives the keyboard focus to that text field of the view state (&ViewState::Edit1 or
     // &ViewState::Edit2) if it can take it now. The view state already holds the field's new
     // Enabled and Visible when this is called.
-    virtual void focus(Edit ViewState::* field) = 0;
+    virtual void focus(Edit ViewState::*field) = 0;
 
     // Width in pixels that Label4 takes for this text in its font (a carriage return starts a
     // second line; the width is that of the widest line).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The event table: every event that reaches the rules, by the control it comes from, its kind
 // and the operation it runs. The program connects each entry to its widget's signal, the headless

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of Calquino, on the player records of records/, without any GUI. One object holds the
 // whole game: the game state, the view state it drives, and every operation under its own name.
@@ -22,27 +24,30 @@ class Disk;
 inline constexpr const char* kNoPlayer = "null";
 
 struct GameState {
-    std::int32_t niveau = 1;    // current level; may leave 1..8 until the next leniveau clamps it
-    std::int32_t mini = 1;      // lowest index the draw accepts
-    std::int32_t maxi = 9;      // the draw works modulo maxi
-    std::int32_t compteur = 0;  // +1 on every Timer1 tick, mixed into the draw
-    std::int32_t attente = 0;   // Timer3 ticks since the answer was judged
+    std::int32_t niveau = 1;      // current level; may leave 1..8 until the next leniveau clamps it
+    std::int32_t mini = 1;        // lowest index the draw accepts
+    std::int32_t maxi = 9;        // the draw works modulo maxi
+    std::int32_t compteur = 0;    // +1 on every Timer1 tick, mixed into the draw
+    std::int32_t attente = 0;     // Timer3 ticks since the answer was judged
     std::int32_t enregistre = 0;  // 1 once the play period's result went through enregistrer
     std::int32_t repondu = 0;     // 1 once the current problem is judged
     std::int32_t points = 0;
-    std::int32_t temps = 0;       // seconds of the play period, 0..100
+    std::int32_t temps = 0;                   // seconds of the play period, 0..100
     std::array<std::int32_t, 4> dernieres{};  // four most recent indices, oldest first
-    std::int32_t tirage = 0;      // index of the current problem in paires
-    std::int32_t somme = 0;       // the expected answer
-    std::int32_t regards = 0;     // peeks under the covers for the current problem
-    std::string joueur;           // "null" from start-up while no player is chosen
+    std::int32_t tirage = 0;                  // index of the current problem in paires
+    std::int32_t somme = 0;                   // the expected answer
+    std::int32_t regards = 0;                 // peeks under the covers for the current problem
+    std::string joueur;                       // "null" from start-up while no player is chosen
 
     std::string dossier;  // the player folder, ending with a separator
     std::string ligne;    // last line read from a player file
 
     // The player whose file filled the history box at the last load, when that load succeeded;
-    // empty otherwise. Only then may the history box replace that player's file.
+    // empty otherwise; and the bytes of the file that load read. The history box may replace that
+    // player's file only while the file still holds those bytes: another program (on this
+    // computer or another one sharing the folder) may have saved since.
     std::string historyLoadedFrom;
+    std::string historyLoadedBytes;
 
     // window geometry remembered at start-up for the "Normal" display mode
     std::int32_t haut0 = 0, gauche0 = 0, largeur0 = 0, hauteur0 = 0;
@@ -50,7 +55,8 @@ struct GameState {
 
 class Jeu {
 public:
-    // baseFolder is the working folder below which Eleves/KEMU1 lies ("." for the program).
+    // baseFolder is the working folder below which the player folder lies (playerFolder): "." for
+    // the program.
     // Defined in game/shell.cpp.
     Jeu(Environment& env, Disk& disk, const std::string& baseFolder = ".");
 
@@ -66,8 +72,8 @@ public:
     void jouer();
     void commenceClick();
     void Timer2Timer();
-    void BitBtn2Click();  // "Continuer"
-    void BitBtn3Click();  // "Autre joueur"
+    void BitBtn2Click();    // "Continuer"
+    void BitBtn3Click();    // "Autre joueur"
     void MenuItem5Click();  // "Niveau précédent"
     void MenuItem6Click();  // "Changer de joueur"
 
@@ -99,7 +105,7 @@ public:
 
     // ---- start-up, quitting, display modes, information: game/shell.cpp
     void FormCreate();
-    void firstShow();  // centres the window on the primary screen, as its first show does
+    void firstShow();       // centres the window on the primary screen, as its first show does
     void MenuItem4Click();  // menu "Quitter": saves, then stops
     void BitBtn4Click();    // "Quitter" on the end screen: stops, never saves
     void FormClose();       // a close request from the system: saves, then stops
@@ -107,7 +113,7 @@ public:
     void MenuItem8Click();  // "Plein écran"
     void MenuItem9Click();  // "Normal"
 
-    // The history line of a result: date text, " -> Niveau ", level, " : ", points, " points."
+    // The history line of the result of a period played at level (formatResultLine).
     std::string historyLine(std::int32_t level);
 
 private:
@@ -138,7 +144,7 @@ private:
 
     Environment& env_;
     Disk& disk_;
-    std::int64_t shownAt_ = 0;             // the monotonic clock when the problem was shown
+    std::int64_t shownAt_ = 0;  // the monotonic clock when the problem was shown
     bool detailFailureReported_ = false;
 };
 

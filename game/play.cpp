@@ -1,13 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/jeu.h"
 #include "game/tables.h"
-#include "game/whole_number.h"
 #include "game/wrapping.h"
+#include "records/whole_number.h"
 
 namespace calquino {
-
-namespace {
-constexpr int kFiniWidth = 411;  // Label4 is centred across the end panel
-}
 
 void Jeu::jouer() {
     setEnabled(view.Timer2, false);
@@ -72,7 +70,7 @@ void Jeu::Timer2Timer() {
         caption = "Pas assez de points.\rTu restes au niveau " + intToStr(state.niveau) + ".";
     }
     view.Label4.Caption = caption;
-    view.Label4.Left = (kFiniWidth - env_.label4Width(caption)) / 2;
+    view.Label4.Left = centredInFini(env_.label4Width(caption));
 }
 
 void Jeu::BitBtn2Click() {

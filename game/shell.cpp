@@ -1,15 +1,17 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/jeu.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "game/whole_number.h"
+#include "records/player_file.h"
+#include "records/player_io.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 
 Jeu::Jeu(Environment& env, Disk& disk, const std::string& baseFolder) : env_(env), disk_(disk) {
-    const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
-    state.dossier = baseFolder + sep + "Eleves" + sep + "KEMU1" + sep;
+    state.dossier = playerFolder(baseFolder);
 }
 
 void Jeu::FormCreate() {
@@ -71,8 +73,7 @@ void Jeu::MenuItem9Click() {
 }
 
 std::string Jeu::historyLine(std::int32_t level) {
-    return env_.dateText() + " -> Niveau " + intToStr(level) + " : " + intToStr(state.points) +
-           " points.";
+    return formatResultLine(env_.dateText(), level, state.points);
 }
 
 std::string Jeu::playerCaption() const {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view state: the properties of the window's controls that the rules change or that a pupil
 // changes by typing. The rules write it; the Qt window mirrors it onto its widgets after every event
@@ -31,6 +33,13 @@ inline constexpr const char* kCoverLifted = "vide";
 // The answer box takes at most this many characters.
 inline constexpr std::size_t kAnswerLength = 3;
 
+// The characters the answer box's key event passes to the rules for its two editing keys.
+inline constexpr char32_t kBackspaceKey = 8;
+inline constexpr char32_t kReturnKey = 13;
+
+// The registration box's text at start-up, which is never taken for a name.
+inline constexpr const char* kRegistrationPrompt = "Inscrire nouveau joueur ici.";
+
 // The labels' left edges in their parents' inner areas as the window first shows them; the
 // window's layout places them there too. The rules centre Label4 anew for each end message.
 inline constexpr int kLabel2Left = 458;
@@ -38,6 +47,13 @@ inline constexpr int kLabel3Left = 282;
 inline constexpr int kLabel4Left = 83;
 inline constexpr int kLabel5Left = 16;
 inline constexpr int kLabel6Left = 342;
+
+// The end panel's width; the rules centre Label4 across it for each end message, the half pixel
+// dropped.
+inline constexpr int kFiniWidth = 411;
+constexpr int centredInFini(int labelWidth) {
+    return (kFiniWidth - labelWidth) / 2;
+}
 
 // Visible is the control's own flag: a control inside a hidden panel keeps Visible = true.
 struct Control {
@@ -101,22 +117,22 @@ struct ViewState {
     // the play area
     Label Label2{{false, true}, "0", kLabel2Left};    // the right result, shown after a wrong answer
     Label Label3{{false, true}, "NON", kLabel3Left};  // "NON"
-    Image Image1{{}, "5"};                    // left card
-    Image Image2{{}, "4"};                    // right card
-    Image Image3{{}, kCoverLifted};           // cover over the left card
-    Image Image4{{}, kCoverLifted};           // cover over the right card
+    Image Image1{{}, "5"};                            // left card
+    Image Image2{{}, "4"};                            // right card
+    Image Image3{{}, kCoverLifted};                   // cover over the left card
+    Image Image4{{}, kCoverLifted};                   // cover over the right card
     Label Label6{{}, "5+4", kLabel6Left};             // the written sum
-    Edit Edit1{{true, false}, "0", kWhite};   // the answer box
-    Control BitBtn5{true, false};             // "Vérifier"
-    Control commence{false, true};            // "Commencer"
+    Edit Edit1{{true, false}, "0", kWhite};           // the answer box
+    Control BitBtn5{true, false};                     // "Vérifier"
+    Control commence{false, true};                    // "Commencer"
     Gauge gauge;
 
     // the end panel
     Panel Fini{{false, true}, ""};
     Label Label4{{}, "", kLabel4Left};  // the end message, centred across Fini by the rules
-    Control BitBtn2;           // "Continuer"
-    Control BitBtn3;           // "Autre joueur"
-    Control BitBtn4;           // "Quitter"
+    Control BitBtn2;                    // "Continuer"
+    Control BitBtn3;                    // "Autre joueur"
+    Control BitBtn4;                    // "Quitter"
 
     // the entry panel
     Panel Entree{{}, ""};
@@ -124,7 +140,7 @@ struct ViewState {
     ComboBox ComboBox1{{}, kChooserPrompt, {}};
     Memo Memo1;
     Control BitBtn1{true, false};  // "Jouer"
-    Edit Edit2{{}, "Inscrire nouveau joueur ici.", Rgb{252, 238, 237}};
+    Edit Edit2{{}, kRegistrationPrompt, Rgb{252, 238, 237}};
     Control Button5;  // "Inscrire"
 
     Timer Timer1{true, 456, 1};

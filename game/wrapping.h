@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 32-bit arithmetic that wraps around instead of overflowing. A level read from a player file can
 // be any 32-bit number and can still be raised by one, and the free-running counter grows for as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/date_text.h"
 
 #include <clocale>
@@ -12,8 +14,9 @@ namespace calquino {
 
 std::string chooseDatePattern(const char* localeName, const char* regionPattern) {
     // "C.UTF-8" and its spellings are the C locale with another character set.
-    if (localeName == nullptr || std::strcmp(localeName, "C") == 0 || std::strncmp(localeName, "C.", 2) == 0 ||
-        std::strcmp(localeName, "POSIX") == 0 || regionPattern == nullptr || *regionPattern == '\0')
+    if (localeName == nullptr || std::strcmp(localeName, "C") == 0 ||
+        std::strncmp(localeName, "C.", 2) == 0 || std::strcmp(localeName, "POSIX") == 0 ||
+        regionPattern == nullptr || *regionPattern == '\0')
         return kDefaultDatePattern;
     return regionPattern;
 }

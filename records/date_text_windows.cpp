@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date text on Windows: the region's short date format as the user set it in the Windows
 // settings, applied by the system itself.
 #include "records/date_text.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/details.h"
 
 #include <cerrno>
@@ -6,19 +8,12 @@
 #include <limits>
 
 #include "records/disk.h"
+#include "records/lock.h"
 #include "records/player_io.h"
 
 namespace calquino {
 
 namespace {
-
-bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -54,7 +49,8 @@ bool dateTimeField(std::string_view text) {
         if (kForm[i] == 'd' ? !isDigit(text[i]) : text[i] != kForm[i]) return false;
     const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
     const int month = two(5), day = two(8), hour = two(11), minute = two(14), second = two(17);
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 && second <= 60;
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59 &&
+           second <= 60;
 }
 
 std::string tenthsText(std::int64_t tenths) {
@@ -85,7 +81,8 @@ std::optional<DetailLine> parseDetailLine(std::string_view text) {
     for (std::size_t start = 0;;) {
         const std::size_t tab = text.find('\t', start);
         if (count == 8) return std::nullopt;
-        fields[count++] = text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        fields[count++] =
+            text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
@@ -105,7 +102,8 @@ std::optional<DetailLine> parseDetailLine(std::string_view text) {
     const std::size_t point = seconds.find('.');
     std::int64_t whole = 0, tenth = 0;
     if (point == std::string_view::npos || point + 2 != seconds.size() ||
-        !unsignedNumber(seconds.substr(0, point), std::numeric_limits<std::int64_t>::max() / 10 - 1, whole) ||
+        !unsignedNumber(seconds.substr(0, point), std::numeric_limits<std::int64_t>::max() / 10 - 1,
+                        whole) ||
         !unsignedNumber(seconds.substr(point + 1), 9, tenth))
         return std::nullopt;
     line.dixiemes = whole * 10 + tenth;
@@ -126,19 +124,7 @@ std::vector<DetailLine> readDetailLines(std::string_view bytes) {
 }
 
 std::string detailFolder(const std::string& playerFolder) {
-    std::size_t end = playerFolder.size();
-    while (end > 0 && isSeparator(playerFolder[end - 1])) --end;
-    std::size_t start = end;
-    while (start > 0 && !isSeparator(playerFolder[start - 1])) --start;
-    const std::string_view last = std::string_view(playerFolder).substr(start, end - start);
-    const char separator = end < playerFolder.size() ? playerFolder[end] : '/';
-    // A folder named by "." or ".." has no parent in the text: go up from it instead.
-    if (last.empty() || last == "." || last == "..") {
-        std::string folder = playerFolder.empty() ? std::string(".") : playerFolder;
-        if (!isSeparator(folder.back())) folder += separator;
-        return folder + ".." + separator + std::string(kDetailFolderName) + separator;
-    }
-    return playerFolder.substr(0, start) + std::string(kDetailFolderName) + separator;
+    return siblingFolder(playerFolder, std::string(kDetailFolderName));
 }
 
 std::string detailPath(const std::string& playerFolder, const std::string& name) {
@@ -161,10 +147,16 @@ bool endsWithLineBreak(Disk& disk, const std::string& path, long long size) {
 
 }  // namespace
 
-int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line) {
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
+                     const DetailLine& line) {
     const std::string folder = detailFolder(playerFolder);
     const std::string path = folder + name + std::string(kDetailExtension);
     std::string bytes = formatDetailLine(line);
+    // An append is not one step on every network file system: two computers appending at once
+    // could mix or overwrite their lines. The player's lock makes the look at the last byte and
+    // the append one step for every program sharing the folder.
+    const PlayerLock lock(disk, playerFolder, name);
+    if (lock.error() != 0) return lock.error();
     FileInfo info;
     const bool created = disk.stat(path, info) != 0;
     if (created) {
@@ -196,7 +188,8 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
 
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
     return text;
 }
 
@@ -208,8 +201,8 @@ std::string localDateTimeText() {
 #else
     localtime_r(&now, &local);
 #endif
-    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          local.tm_sec);
+    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
 }
 
 }  // namespace calquino

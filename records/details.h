@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The detail file of a pupil: one line for every judged answer, kept beside the player folder as
 // Eleves/Details/<name>.tsv, so that the chooser, which lists Eleves/KEMU1/, never sees it and the
@@ -11,8 +13,8 @@
 // peeks at the moment of judging, and the time from the problem being shown to the answer being
 // judged in seconds with one decimal after a point (4.7).
 //
-// Lines are appended one whole line per write, so a program stopped in the middle of a write
-// leaves at most a torn last line. The reader skips a last line that has no LF, every header line
+// Lines are appended one whole line per write, under the player's lock, so a program stopped in
+// the middle of a write leaves at most a torn last line. The reader skips a last line that has no LF, every header line
 // and every line that is not a whole answer line; it never fails.
 
 #include <cstdint>
@@ -30,11 +32,11 @@ inline constexpr std::string_view kDetailFolderName = "Details";
 inline constexpr std::string_view kDetailExtension = ".tsv";
 
 struct DetailLine {
-    std::string date;           // yyyy-mm-ddThh:mm:ss, local time
+    std::string date;  // yyyy-mm-ddThh:mm:ss, local time
     std::int32_t niveau = 0;
-    std::int32_t a = 0;         // 0..5
-    std::int32_t b = 0;         // 0..5
-    std::string reponse;        // the answer as typed; never holds a tab, CR or LF
+    std::int32_t a = 0;   // 0..5
+    std::int32_t b = 0;   // 0..5
+    std::string reponse;  // the answer as typed; never holds a tab, CR or LF
     bool juste = false;
     std::int32_t regards = 0;   // 0 or more
     std::int64_t dixiemes = 0;  // tenths of a second, 0 or more
@@ -62,9 +64,12 @@ std::string detailFolder(const std::string& playerFolder);
 std::string detailPath(const std::string& playerFolder, const std::string& name);
 
 // Appends the line to the detail file of the player name (a plain file name) of the player folder:
-// the detail folder is created when missing, and a new file starts with the header line. Returns
-// 0, or the errno of the call that failed; nothing is thrown.
-int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name, const DetailLine& line);
+// the detail folder is created when missing, and a new file starts with the header line. The
+// player's lock (records/lock.h) is held around the append, so that programs sharing the folder
+// over the network never mix their lines. Returns 0, or the errno of the call that failed (EBUSY
+// when another program held the lock for the whole wait); nothing is thrown.
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
+                     const DetailLine& line);
 
 // A local date and time as the detail file writes it: yyyy-mm-ddThh:mm:ss.
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/disk.h"
 
 #include <cerrno>
@@ -7,6 +9,8 @@
 #ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -15,34 +19,29 @@ namespace calquino {
 
 std::string ioErrorText(int err) {
     switch (err) {
-        case ENOENT:
-            return "File not found";
-        case ENOTDIR:
-            return "Invalid filename";
-        case EMFILE:
-        case ENFILE:
-            return "Too many open files";
-        case EACCES:
-        case EPERM:
-        case EROFS:
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Invalid filename";
+    case EMFILE:
+    case ENFILE: return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
 #ifdef ETXTBSY
-        case ETXTBSY:
+    case ETXTBSY:
 #endif
-        case EBUSY:
-        case EISDIR:
-            return "Access denied";
-        case EBADF:
-            return "Invalid file handle";
-        case ENOSPC:
+    case EBUSY:
+    case EISDIR: return "Access denied";
+    case EBADF: return "Invalid file handle";
+    case ENOSPC:
 #ifdef EDQUOT
-        case EDQUOT:
+    case EDQUOT:
 #endif
-            return "Disk Full";
-        default: {
-            char text[48];
-            std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", err);
-            return text;
-        }
+        return "Disk Full";
+    default: {
+        char text[48];
+        std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", err);
+        return text;
+    }
     }
 }
 
@@ -55,13 +54,13 @@ public:
     int open(const std::string& path, OpenMode mode, int& fd) override {
         int flags = O_CLOEXEC;
         switch (mode) {
-            // A pipe opened for reading would wait for a writer, and a device may never end:
-            // the open must not wait, and only a plain file is read.
-            case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
-            case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
-            case OpenMode::Folder: flags |= O_RDONLY | O_DIRECTORY; break;
-            // A pipe with no reader must not make the open wait either.
-            case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
+        // A pipe opened for reading would wait for a writer, and a device may never end:
+        // the open must not wait, and only a plain file is read.
+        case OpenMode::Read: flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY; break;
+        case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+        case OpenMode::Folder: flags |= O_RDONLY | O_DIRECTORY; break;
+        // A pipe with no reader must not make the open wait either.
+        case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY; break;
         }
         do {
             fd = ::open(path.c_str(), flags, 0666);
@@ -76,7 +75,8 @@ public:
                 err = EISDIR;
             else if (!S_ISREG(st.st_mode))
                 err = EACCES;
-            else if (::fcntl(fd, F_SETFL, mode == OpenMode::Read ? O_RDONLY : O_APPEND) != 0)  // the file may wait again
+            else if (::fcntl(fd, F_SETFL, mode == OpenMode::Read ? O_RDONLY : O_APPEND) !=
+                     0)  // the file may wait again
                 err = errno;
             if (err) {
                 ::close(fd);
@@ -157,6 +157,18 @@ public:
         return err;
     }
     int hide(const std::string&) override { return 0; }
+    int whoAmI(std::string& computer, long long& process) override {
+        char name[HOST_NAME_MAX + 1] = {};
+        if (::gethostname(name, sizeof name - 1) != 0) return errno;
+        if (name[0] == '\0') return EINVAL;
+        computer = name;
+        process = static_cast<long long>(::getpid());
+        return 0;
+    }
+    bool processRuns(long long process) override {
+        if (process <= 0 || process != static_cast<pid_t>(process)) return false;
+        return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+    }
 };
 
 }  // namespace

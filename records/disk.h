@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file-system layer of the player records: every file access of the records goes through a
 // Disk, at the level of the system calls, so that tests can make any single call fail with a
@@ -62,6 +64,19 @@ public:
     // system's disk does nothing and returns 0; the rules still call it once, after creating the
     // player folder, and tests count that call.
     virtual int hide(const std::string& path) = 0;
+
+    // Who is saving, for the locks of the player folder (records/lock.h), which other programs
+    // read to tell whose a lock is, and for names of temporary files that no other computer
+    // sharing the folder can take: computer is this computer's network name (its host name, as
+    // UTF-8 bytes, not empty), process the number of this process. Returns 0, or the errno of the
+    // failure (ENAMETOOLONG, EINVAL, ...), computer and process being then left as they were.
+    virtual int whoAmI(std::string& computer, long long& process) = 0;
+
+    // Whether a process of that number runs on this computer now. false only when the system says
+    // that none does (ESRCH); true when one runs, or when the system cannot tell (EPERM: the
+    // process of another user). A lock whose computer is this one and whose process has ended is
+    // taken over at once.
+    virtual bool processRuns(long long process) = 0;
 };
 
 // The real file system of the machine.

@@ -1,8 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the system's disk: the wide (UTF-16) file calls of Windows behind the same
 // Disk as on Linux. Paths arrive as UTF-8 and are converted at each call; Windows error codes are
 // turned into the errno values the records understand, so that the error texts stay the same.
-#include "records/disk.h"
 #include "records/disk_windows.h"
+#include "records/disk.h"
 
 #include <cerrno>
 #include <mutex>
@@ -19,65 +21,55 @@ namespace calquino {
 
 int errnoFromWindows(unsigned long code) {
     switch (code) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-            return ENOENT;
-        case ERROR_PATH_NOT_FOUND:  // a folder on the path is missing, or is a file
-        case ERROR_BAD_PATHNAME:
-        case ERROR_DIRECTORY:
-            return ENOTDIR;
-        case ERROR_TOO_MANY_OPEN_FILES:
-            return EMFILE;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:  // another program holds the file open
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_WRITE_PROTECT:
-        case ERROR_NETWORK_ACCESS_DENIED:
-        case ERROR_CANNOT_MAKE:
-        case ERROR_DELETE_PENDING:
-            return EACCES;
-        case ERROR_INVALID_HANDLE:
-            return EBADF;
-        case ERROR_HANDLE_DISK_FULL:
-        case ERROR_DISK_FULL:
-        case 1295:  // ERROR_DISK_QUOTA_EXCEEDED, missing from mingw-w64's headers
-            return ENOSPC;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return EEXIST;
-        case ERROR_DIR_NOT_EMPTY:
-            return ENOTEMPTY;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return ENOMEM;
-        case ERROR_INVALID_PARAMETER:
-            return EINVAL;
-        case ERROR_NO_UNICODE_TRANSLATION:  // a name that is no valid UTF-8
-            return ERROR_INVALID_NAME;
-        // Device faults whose numbers are also errno values with a text of their own.
-        case ERROR_INVALID_FUNCTION:
-        case ERROR_INVALID_DATA:
-        case ERROR_NOT_READY:
-        case ERROR_CRC:
-        case ERROR_SEEK:
-        case ERROR_NOT_DOS_DISK:
-        case ERROR_SECTOR_NOT_FOUND:
-        case ERROR_WRITE_FAULT:
-        case ERROR_READ_FAULT:
-        case ERROR_GEN_FAILURE:
-        case ERROR_CURRENT_DIRECTORY:
-        case ERROR_BAD_UNIT:
-        case ERROR_BAD_COMMAND:
-        case ERROR_BAD_LENGTH:
-        case ERROR_OUT_OF_PAPER:
-        case ERROR_SHARING_BUFFER_EXCEEDED:
-            return EIO;
-        default:
-            // Any other code reads as itself: "Unknown Run-Time error : 123" for a name whose
-            // characters the file system refuses (ERROR_INVALID_NAME).
-            return code == 0 ? EIO : static_cast<int>(code);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return ENOENT;
+    case ERROR_PATH_NOT_FOUND:  // a folder on the path is missing, or is a file
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:  // another program holds the file open
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE:
+    case ERROR_DELETE_PENDING: return EACCES;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+    case 1295:  // ERROR_DISK_QUOTA_EXCEEDED, missing from mingw-w64's headers
+        return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    case ERROR_INVALID_PARAMETER: return EINVAL;
+    case ERROR_NO_UNICODE_TRANSLATION:  // a name that is no valid UTF-8
+        return ERROR_INVALID_NAME;
+    // Device faults whose numbers are also errno values with a text of their own.
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_INVALID_DATA:
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_SEEK:
+    case ERROR_NOT_DOS_DISK:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+    case ERROR_CURRENT_DIRECTORY:
+    case ERROR_BAD_UNIT:
+    case ERROR_BAD_COMMAND:
+    case ERROR_BAD_LENGTH:
+    case ERROR_OUT_OF_PAPER:
+    case ERROR_SHARING_BUFFER_EXCEEDED: return EIO;
+    default:
+        // Any other code reads as itself: "Unknown Run-Time error : 123" for a name whose
+        // characters the file system refuses (ERROR_INVALID_NAME).
+        return code == 0 ? EIO : static_cast<int>(code);
     }
 }
 
@@ -94,8 +86,8 @@ std::wstring widePath(const std::string& path, int& err) {
         return {};
     }
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(),
-                        size);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                        wide.data(), size);
     if (wide.find(L'\0') != std::wstring::npos) err = ERROR_INVALID_NAME;
     return wide;
 }
@@ -115,7 +107,9 @@ namespace {
 constexpr int kBusyTries = 20;
 constexpr DWORD kBusyPauseMs = 50;
 
-bool busy(DWORD code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
+bool busy(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
 
 template <class Call>
 DWORD retryWhileBusy(Call call, bool accessDeniedIsBusy = false) {
@@ -138,6 +132,25 @@ long long secondsSince(const FILETIME& time) {
     return elapsed > 0 ? elapsed / 10000000 : 0;
 }
 
+// The errno of a call on path that failed with code. Windows says ERROR_PATH_NOT_FOUND both for a
+// folder of the path that is missing and for one that is a file; Linux tells them apart (ENOENT,
+// ENOTDIR), and the records rely on ENOENT to make a missing folder: the nearest part of the path
+// that exists says which.
+int pathErrno(unsigned long code, const std::wstring& path) {
+    if (code != ERROR_PATH_NOT_FOUND) return errnoFromWindows(code);
+    std::wstring part = path;
+    for (;;) {
+        const std::size_t cut = part.find_last_of(L"\\/");
+        if (cut == std::wstring::npos || cut == 0) return ENOENT;
+        part.resize(cut);
+        while (!part.empty() && (part.back() == L'\\' || part.back() == L'/')) part.pop_back();
+        if (part.empty() || part.back() == L':') return ENOENT;  // the drive
+        const DWORD attributes = GetFileAttributesW(part.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ENOENT : ENOTDIR;
+    }
+}
+
 // The path without its final separators (a folder named with one is the same folder).
 std::string withoutFinalSeparator(std::string path) {
     while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
@@ -155,30 +168,31 @@ public:
         DWORD disposition = OPEN_EXISTING;
         DWORD flags = FILE_ATTRIBUTE_NORMAL;
         switch (mode) {
-            case OpenMode::Read: access = GENERIC_READ; break;
-            case OpenMode::CreateNew:
-                access = GENERIC_WRITE;
-                share = FILE_SHARE_READ | FILE_SHARE_DELETE;
-                disposition = CREATE_NEW;
-                break;
-            // A folder handle with no access: its rename was written through already, so flushing
-            // it has nothing left to do, but a missing folder still fails as on Linux.
-            case OpenMode::Folder: flags = FILE_FLAG_BACKUP_SEMANTICS; break;
-            // Appending data only: every write goes to the end, also with other writers.
-            case OpenMode::Append:
-                access = FILE_APPEND_DATA | SYNCHRONIZE;
-                disposition = OPEN_ALWAYS;
-                break;
+        case OpenMode::Read: access = GENERIC_READ; break;
+        case OpenMode::CreateNew:
+            access = GENERIC_WRITE;
+            share = FILE_SHARE_READ | FILE_SHARE_DELETE;
+            disposition = CREATE_NEW;
+            break;
+        // A folder handle with no access: its rename was written through already, so flushing
+        // it has nothing left to do, but a missing folder still fails as on Linux.
+        case OpenMode::Folder: flags = FILE_FLAG_BACKUP_SEMANTICS; break;
+        // Appending data only: every write goes to the end, also with other writers.
+        case OpenMode::Append:
+            access = FILE_APPEND_DATA | SYNCHRONIZE;
+            disposition = OPEN_ALWAYS;
+            break;
         }
         HANDLE handle = INVALID_HANDLE_VALUE;
         const DWORD code = retryWhileBusy([&] {
             handle = CreateFileW(wide.c_str(), access, share, nullptr, disposition, flags, nullptr);
             return handle != INVALID_HANDLE_VALUE;
         });
-        if (code) return errnoFromWindows(code);
+        if (code) return pathErrno(code, wide);
         if (mode == OpenMode::Folder) {
             BY_HANDLE_FILE_INFORMATION info;
-            if (!GetFileInformationByHandle(handle, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (!GetFileInformationByHandle(handle, &info) ||
+                !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 CloseHandle(handle);
                 return ENOTDIR;
             }
@@ -215,7 +229,8 @@ public:
         if (handle == INVALID_HANDLE_VALUE) return EBADF;
         // A read at an offset moves the position of a synchronous handle: it is put back.
         LARGE_INTEGER zero{}, position{};
-        if (!SetFilePointerEx(handle, zero, &position, FILE_CURRENT)) return errnoFromWindows(GetLastError());
+        if (!SetFilePointerEx(handle, zero, &position, FILE_CURRENT))
+            return errnoFromWindows(GetLastError());
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(offset & 0xffffffffLL);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
@@ -268,7 +283,7 @@ public:
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
             },
             true);
-        return code ? errnoFromWindows(code) : 0;
+        return code ? pathErrno(code, wideTo) : 0;
     }
 
     int unlink(const std::string& path) override {
@@ -276,7 +291,7 @@ public:
         const std::wstring wide = widePath(path, err);
         if (err) return err;
         const DWORD code = retryWhileBusy([&] { return DeleteFileW(wide.c_str()) != 0; });
-        return code ? errnoFromWindows(code) : 0;
+        return code ? pathErrno(code, wide) : 0;
     }
 
     int mkdir(const std::string& path) override {
@@ -295,11 +310,13 @@ public:
         if (err) return err;
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
-            return errnoFromWindows(GetLastError());
+            return pathErrno(GetLastError(), wide);
         info.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        info.size = info.folder ? 0
-                                : static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
-                                                         data.nFileSizeLow);
+        info.size =
+            info.folder
+                ? 0
+                : static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) |
+                                         data.nFileSizeLow);
         info.secondsSinceChange = secondsSince(data.ftLastWriteTime);
         return 0;
     }
@@ -312,16 +329,18 @@ public:
         const std::wstring wide = widePath(pattern, err);
         if (err) return err;
         WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        HANDLE search =
+            FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
         if (search == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
-            return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0 : errnoFromWindows(code);
+            return code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES ? 0
+                                                                               : errnoFromWindows(code);
         }
         DWORD code = 0;
         for (;;) {
             if (wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0)
-                entries.push_back(
-                    {utf8Name(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+                entries.push_back({utf8Name(found.cFileName),
+                                   (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
             if (!FindNextFileW(search, &found)) {
                 code = GetLastError();
                 break;
@@ -339,8 +358,42 @@ public:
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) return errnoFromWindows(GetLastError());
         if (attributes & FILE_ATTRIBUTE_HIDDEN) return 0;
-        return SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN) ? 0
-                                                                                    : errnoFromWindows(GetLastError());
+        return SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN)
+                   ? 0
+                   : errnoFromWindows(GetLastError());
+    }
+
+    // The computer's host name (the DNS one, as gethostname gives on Linux; the NetBIOS name when
+    // it has none), as UTF-8, and the process's number.
+    int whoAmI(std::string& computer, long long& process) override {
+        for (const COMPUTER_NAME_FORMAT format : {ComputerNameDnsHostname, ComputerNameNetBIOS}) {
+            DWORD size = 0;
+            GetComputerNameExW(format, nullptr, &size);  // the size, with the final null
+            if (size == 0) continue;
+            std::wstring name(size, L'\0');
+            if (!GetComputerNameExW(format, name.data(), &size) || size == 0) continue;
+            name.resize(size);
+            std::string text = utf8Name(name.c_str());
+            if (text.empty()) continue;
+            computer = std::move(text);
+            process = static_cast<long long>(GetCurrentProcessId());
+            return 0;
+        }
+        const DWORD code = GetLastError();
+        return code == ERROR_SUCCESS ? EINVAL : errnoFromWindows(code);
+    }
+
+    // false only when the system says that no such process is running (no process of that
+    // number, or one that has ended); true when one runs or when it cannot tell (access denied).
+    bool processRuns(long long process) override {
+        if (process <= 0 || process > static_cast<long long>(MAXDWORD)) return false;
+        const HANDLE handle =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+        if (handle == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+        DWORD exitCode = 0;
+        const bool known = GetExitCodeProcess(handle, &exitCode) != 0;
+        CloseHandle(handle);
+        return !known || exitCode == STILL_ACTIVE;
     }
 
 private:

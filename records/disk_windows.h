@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Windows disk shares with its tests: the errno value for a Windows error code, and the
 // conversions of names between UTF-8 (the program) and UTF-16 (the system).

@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The errors that abandon an event handler and reach the error box, and the one the player files
-// raise. No operation catches them: what was done before the error stays done.
+// The errors that abandon an event handler and reach the error box: the one the player files raise,
+// and a text that is not a whole number. No operation catches them: what was done before the error
+// stays done.
 
 #include <stdexcept>
 #include <string>
@@ -23,6 +26,13 @@ inline std::string errorMessage(const std::exception& e) {
     if (const auto* error = dynamic_cast<const Error*>(&e)) return error->message();
     return e.what();
 }
+
+// A text that is not a whole number: "<text>" is an invalid integer. A level line that does not
+// convert raises it as well as an answer that does not.
+class ConversionError : public Error {
+public:
+    explicit ConversionError(const std::string& text) : Error("\"" + text + "\" is an invalid integer") {}
+};
 
 // A player file that cannot be created, read or written; the message names the cause
 // ("File not found", "Access denied", "Disk Full", ...).

@@ -1,9 +1,46 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/player_file.h"
+
+#include "records/errors.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 
 namespace {
 constexpr char kCtrlZ = 26;
+
+constexpr std::string_view kLevelPiece = " -> Niveau ";
+constexpr std::string_view kPointsPiece = " : ";
+constexpr std::string_view kEnd = " points.";
+}  // namespace
+
+std::string formatResultLine(const std::string& dateText, std::int32_t level, std::int32_t points) {
+    std::string line = dateText;
+    line.append(kLevelPiece).append(intToStr(level));
+    line.append(kPointsPiece).append(intToStr(points)).append(kEnd);
+    return line;
+}
+
+std::optional<ResultLine> parseResultLine(const std::string& line) {
+    const std::size_t levelAt = line.find(kLevelPiece);
+    if (levelAt == std::string::npos) return std::nullopt;
+    const std::size_t levelStart = levelAt + kLevelPiece.size();
+    const std::size_t pointsAt = line.find(kPointsPiece, levelStart);
+    if (pointsAt == std::string::npos) return std::nullopt;
+    const std::size_t pointsStart = pointsAt + kPointsPiece.size();
+    if (line.size() < pointsStart + kEnd.size() ||
+        line.compare(line.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+        return std::nullopt;
+    try {
+        ResultLine result;
+        result.dateText = line.substr(0, levelAt);
+        result.level = strToInt(line.substr(levelStart, pointsAt - levelStart));
+        result.points = strToInt(line.substr(pointsStart, line.size() - kEnd.size() - pointsStart));
+        return result;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 std::string formatPlayerFile(const std::string& levelLine, const std::vector<std::string>& history) {
@@ -29,8 +66,7 @@ bool LineReader::atEnd() const {
 
 std::string LineReader::readLine() {
     const std::size_t start = pos_;
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n' &&
-           bytes_[pos_] != kCtrlZ)
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\r' && bytes_[pos_] != '\n' && bytes_[pos_] != kCtrlZ)
         ++pos_;
     std::string line(bytes_.substr(start, pos_ - start));
     if (pos_ < bytes_.size()) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player file format, as pure functions on bytes: no file access here.
 //
@@ -5,6 +7,8 @@
 // level in plain decimal), then the history lines, the first of which is normally the title line
 // "Tes résultats :". Bytes are kept as they are (UTF-8, no byte order mark).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +17,22 @@ namespace calquino {
 
 inline constexpr std::string_view kHeaderLine = "*_*";
 inline constexpr std::string_view kTitleLine = "Tes résultats :";
+
+// The history line a play period's result adds: the date text, " -> Niveau ", the level played,
+// " : ", the points, " points.", the numbers in plain decimal.
+std::string formatResultLine(const std::string& dateText, std::int32_t level, std::int32_t points);
+
+// The pieces of a history line of that form; the date text is left as it is written.
+struct ResultLine {
+    std::string dateText;
+    std::int32_t level = 0;
+    std::int32_t points = 0;
+};
+
+// Reads a result line: the date text runs up to the first " -> Niveau ", the level up to the next
+// " : ", the points up to the final " points."; level and points are read with strToInt, so any
+// text it converts is taken. Nothing when a piece is missing or a number does not convert.
+std::optional<ResultLine> parseResultLine(const std::string& line);
 
 // The bytes of a player file: header, level line and each history line, each ending with CR LF.
 // The characters the reader takes for a line end or the end of the file (CR, LF, Ctrl-Z) are left

@@ -1,10 +1,15 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/player_io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
 
 #include "records/errors.h"
-
-#include <unistd.h>
 
 namespace calquino {
 
@@ -25,26 +30,53 @@ bool isSeparator(char c) {
     throw IoError(ioErrorText(err));
 }
 
-// Temporary files are ".calquino-<process>-<count>.tmp".
+// Temporary files are ".calquino-<computer>-<process>-<random>.tmp": the computer's name with
+// every byte but letters, digits, '.', '_' and '-' written as '_' (at most 64 of them), the
+// process number, and 16 hexadecimal digits drawn for each name. Earlier versions named them
+// ".calquino-<process>-<count>.tmp"; leftovers of that form are removed too.
 const std::string kTemporaryStart = ".calquino-";
 const std::string kTemporaryEnd = ".tmp";
 constexpr long long kStaleTemporarySeconds = 60 * 60;
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::size_t kLongestComputer = 64;
 
-std::string temporaryName(unsigned count) {
-    return kTemporaryStart + std::to_string(getpid()) + "-" + std::to_string(count) + kTemporaryEnd;
+bool isComputerByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+std::string temporaryName(const std::string& computer, long long process, std::uint64_t random) {
+    std::string plain;
+    for (char c : computer.substr(0, kLongestComputer)) plain += isComputerByte(c) ? c : '_';
+    char digits[kRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random));
+    return kTemporaryStart + plain + "-" + std::to_string(process) + "-" + digits + kTemporaryEnd;
 }
 
 bool isTemporaryName(const std::string& name) {
-    if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() || name.rfind(kTemporaryStart, 0) != 0 ||
+    if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() ||
+        name.rfind(kTemporaryStart, 0) != 0 ||
         name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) != 0)
         return false;
     const std::string middle =
         name.substr(kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
-    const std::size_t dash = middle.find('-');
-    const auto digits = [](const std::string& text) {
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    const auto all = [](const std::string& text, const char* bytes) {
+        return !text.empty() && text.find_first_not_of(bytes) == std::string::npos;
     };
-    return dash != std::string::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1));
+    const char* const decimal = "0123456789";
+    const std::size_t last = middle.rfind('-');
+    if (last == std::string::npos) return false;
+    const std::string end = middle.substr(last + 1);
+    const std::string before = middle.substr(0, last);
+    // the form of earlier versions: <process>-<count>
+    if (all(before, decimal) && all(end, decimal)) return true;
+    const std::size_t second = before.rfind('-');
+    if (second == std::string::npos || end.size() != kRandomDigits || !all(end, "0123456789abcdef"))
+        return false;
+    const std::string computer = before.substr(0, second);
+    return all(before.substr(second + 1), decimal) && !computer.empty() &&
+           computer.size() <= kLongestComputer &&
+           std::all_of(computer.begin(), computer.end(), isComputerByte);
 }
 
 }  // namespace
@@ -77,6 +109,38 @@ std::string parentFolder(const std::string& path) {
     while (end > 0 && isSeparator(path[end - 1])) --end;
     while (end > 0 && !isSeparator(path[end - 1])) --end;
     return path.substr(0, end);
+}
+
+std::string playerFolder(const std::string& baseFolder) {
+    const char sep = static_cast<char>(std::filesystem::path::preferred_separator);
+    std::string folder = baseFolder;
+    folder.append(1, sep)
+        .append(kPlayersParentName)
+        .append(1, sep)
+        .append(kPlayerFolderName)
+        .append(1, sep);
+    return folder;
+}
+
+std::string playerFolderPath() {
+    std::string path(kPlayersParentName);
+    path.append("/").append(kPlayerFolderName);
+    return path;
+}
+
+std::string siblingFolder(const std::string& playerFolder, const std::string& name) {
+    std::size_t end = playerFolder.size();
+    while (end > 0 && isSeparator(playerFolder[end - 1])) --end;
+    std::size_t start = end;
+    while (start > 0 && !isSeparator(playerFolder[start - 1])) --start;
+    const std::string last = playerFolder.substr(start, end - start);
+    const char separator = end < playerFolder.size() ? playerFolder[end] : '/';
+    if (last.empty() || last == "." || last == "..") {
+        std::string folder = playerFolder.empty() ? std::string(".") : playerFolder;
+        if (!isSeparator(folder.back())) folder += separator;
+        return folder + ".." + separator + name + separator;
+    }
+    return playerFolder.substr(0, start) + name + separator;
 }
 
 int makeFolders(Disk& disk, const std::string& folder) {
@@ -122,17 +186,21 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
     }
 }
 
-void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes) {
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
+                 const std::string& bytes) {
     const std::string target = folder + name;
     const std::string parent = parentFolder(folder);
 
+    std::string computer;
+    long long process = 0;
+    if (const int err = disk.whoAmI(computer, process)) throw IoError(ioErrorText(err));
     // A name taken by another save (or left by a stopped one) is passed over.
-    static unsigned counter = 0;
+    static std::mt19937_64 random(std::random_device{}());
     std::string temporary;
     int fd = -1;
     int err = EEXIST;
     for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temporary = parent + temporaryName(++counter);
+        temporary = parent + temporaryName(computer, process, random());
         err = disk.open(temporary, OpenMode::CreateNew, fd);
     }
     if (err) fail(disk, err, temporary);

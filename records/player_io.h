@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reading and safe whole-file replacing of player files, through a Disk. Failures raise
 // IoError with the text of ioErrorText; a missing folder on the path reads as "Invalid filename".
 
 #include <string>
+#include <string_view>
 
 #include "records/disk.h"
 
@@ -23,6 +26,23 @@ bool isExistingFile(Disk& disk, const std::string& path);
 // Empty when path has no separator.
 std::string parentFolder(const std::string& path);
 
+// The player folder lies below the working folder (the program's, or the one a teacher names):
+// Eleves, then KEMU1 in it.
+inline constexpr std::string_view kPlayersParentName = "Eleves";
+inline constexpr std::string_view kPlayerFolderName = "KEMU1";
+
+// The player folder below baseFolder, with the system's separator between the names and at the end.
+std::string playerFolder(const std::string& baseFolder);
+
+// The player folder's path from the working folder as a teacher writes it, "/" between the names
+// and none at the end.
+std::string playerFolderPath();
+
+// The folder named name beside a player folder (which ends with a separator), with its final
+// separator: "Eleves/Details/" for "Eleves/KEMU1/" and the name "Details". A player folder named
+// by "." or ".." (or empty) has no parent in its text: the result goes up from it instead.
+std::string siblingFolder(const std::string& playerFolder, const std::string& name);
+
 // Creates folder and its missing parents. Returns 0 when folder was created by this call, EEXIST
 // when the name was already taken, or the errno of the failure.
 int makeFolders(Disk& disk, const std::string& folder);
@@ -39,11 +59,14 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder);
 
 // Makes folder + name hold exactly bytes, without ever leaving it half written: the bytes go to a
 // new temporary file in the parent of folder (same file system, and never listed as a player),
+// named after this computer, this process and a random number, so that no other program, on this
+// computer or another one sharing the folder, takes the same name,
 // which is flushed and then renamed over folder + name; the folder is flushed after the rename.
 // On any failure before the rename the old file stays as it was, no temporary file is left, and
 // IoError is raised. Once the rename is made the file is replaced and nothing is raised: a folder
 // that cannot be flushed afterwards is passed over.
 // The new file gets the permissions of a newly created file (0666 less the umask).
-void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes);
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
+                 const std::string& bytes);
 
 }  // namespace calquino

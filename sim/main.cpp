@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino-sim: the rules and the player files of Calquino without any window. It runs the start-up
 // in the current working folder, then reads events on standard input, one a line, and answers on
 // standard output. A maintainer uses it to replay a pupil's problem; tests use it for scenarios.
@@ -21,14 +23,14 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "game/errors.h"
 #include "game/events.h"
 #include "game/jeu.h"
 #include "game/random_source.h"
-#include "game/whole_number.h"
 #include "records/date_text.h"
 #include "records/details.h"
 #include "records/disk.h"
+#include "records/errors.h"
+#include "records/whole_number.h"
 
 namespace {
 
@@ -78,7 +80,8 @@ public:
     ScreenSize screenSize() override { return {1280, 1024}; }
     std::string dateTimeText() override { return localDateTimeText(); }
     std::int64_t monotonicMilliseconds() override {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
     void warn(const std::string& line) override { std::cerr << line << std::endl; }
@@ -99,12 +102,27 @@ std::string unescape(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size()) {
             switch (text[i + 1]) {
-                case 'r': out += '\r'; ++i; continue;
-                case 'n': out += '\n'; ++i; continue;
-                case 'b': out += '\b'; ++i; continue;
-                case 't': out += '\t'; ++i; continue;
-                case '\\': out += '\\'; ++i; continue;
-                default: break;
+            case 'r':
+                out += '\r';
+                ++i;
+                continue;
+            case 'n':
+                out += '\n';
+                ++i;
+                continue;
+            case 'b':
+                out += '\b';
+                ++i;
+                continue;
+            case 't':
+                out += '\t';
+                ++i;
+                continue;
+            case '\\':
+                out += '\\';
+                ++i;
+                continue;
+            default: break;
             }
         }
         out += text[i];
@@ -129,7 +147,8 @@ char32_t codePoint(const std::string& ch) {
     const unsigned char lead = static_cast<unsigned char>(ch[0]);
     if (ch.size() == 1) return lead;
     char32_t cp = lead & (ch.size() == 2 ? 0x1F : ch.size() == 3 ? 0x0F : 0x07);
-    for (std::size_t i = 1; i < ch.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(ch[i]) & 0x3F);
+    for (std::size_t i = 1; i < ch.size(); ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(ch[i]) & 0x3F);
     return cp;
 }
 
@@ -179,8 +198,9 @@ public:
             const Event& event = eventOf(EventKind::DoubleClick, word(rest, line), line);
             if (reachable(event.control)) run(event);
         } else if (verb == "enter" || verb == "leave") {
-            const Event& event = eventOf(verb == "enter" ? EventKind::PointerEnter : EventKind::PointerLeave,
-                                         word(rest, line), line);
+            const Event& event =
+                eventOf(verb == "enter" ? EventKind::PointerEnter : EventKind::PointerLeave,
+                        word(rest, line), line);
             // The covers reach out beyond the end panel: only the entry panel hides them whole.
             if (!jeu_.view.Entree.Visible) run(event);
         } else if (verb == "tick") {
@@ -239,10 +259,10 @@ private:
         if (!c || !c->Visible || !c->Enabled) return false;
         const ViewState& v = jeu_.view;
         switch (entry->place) {
-            case Place::EntryPanel: return v.Entree.Visible;
-            case Place::EndPanel: return v.Fini.Visible && !v.Entree.Visible;
-            case Place::PlayArea: return !v.Entree.Visible && !v.Fini.Visible;
-            case Place::Window: return true;
+        case Place::EntryPanel: return v.Entree.Visible;
+        case Place::EndPanel: return v.Fini.Visible && !v.Entree.Visible;
+        case Place::PlayArea: return !v.Entree.Visible && !v.Fini.Visible;
+        case Place::Window: return true;
         }
         return false;
     }
@@ -262,7 +282,7 @@ private:
                 raised = true;
             }
             if (raised || key == 0) continue;
-            if (key == 8) {
+            if (key == kBackspaceKey) {
                 auto chars = characters(box.Text);
                 if (!chars.empty()) chars.pop_back();
                 box.Text.clear();
@@ -335,7 +355,8 @@ private:
         value(name, v ? std::to_string(*v) : std::string());
     }
     static void lines(const std::string& name, const std::vector<std::string>& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) value(name + "[" + std::to_string(i) + "]", list[i]);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            value(name + "[" + std::to_string(i) + "]", list[i]);
     }
 
     // Every property of a control of the view state, one name=value line each.

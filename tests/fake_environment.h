@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for everything outside the process, for tests of the rules: it records message
 // boxes, focus requests and warnings, gives a fixed date, a clock that moves only when told, a
@@ -34,7 +36,7 @@ public:
         if (whileBoxOpen) whileBoxOpen();
     }
     void showMessage(const std::string& text) override { message("calquino", text); }
-    void focus(Edit ViewState::* field) override {
+    void focus(Edit ViewState::*field) override {
         const ControlEntry* entry = findControl(field);
         focused.push_back(entry ? std::string(entry->name) : "?");
     }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging the answer: the key filter, the peek rule, the feedback and the pause before the next
 // problem.
 
@@ -124,9 +126,9 @@ TEST_F(Answer, TheKeyFilterLetsThroughDigitsPointBackspaceAndEnter) {
         char32_t kept;
     };
     startPlay(2);
-    for (Case c : {Case{U'0', U'0'}, Case{U'9', U'9'}, Case{U'.', U'.'}, Case{8, 8},
-                   Case{13, 13}, Case{U'a', 0}, Case{U' ', 0}, Case{U'-', 0}, Case{U'+', 0},
-                   Case{U'/', 0}, Case{U':', 0}, Case{U'é', 0}, Case{27, 0}, Case{10, 0}}) {
+    for (Case c : {Case{U'0', U'0'}, Case{U'9', U'9'}, Case{U'.', U'.'}, Case{8, 8}, Case{13, 13},
+                   Case{U'a', 0}, Case{U' ', 0}, Case{U'-', 0}, Case{U'+', 0}, Case{U'/', 0},
+                   Case{U':', 0}, Case{U'é', 0}, Case{27, 0}, Case{10, 0}}) {
         char32_t key = c.typed;
         jeu.Edit1KeyPress(key);
         EXPECT_EQ(key, c.kept) << static_cast<unsigned>(c.typed);
@@ -139,7 +141,7 @@ TEST_F(Answer, TheKeyFilterLetsThroughDigitsPointBackspaceAndEnter) {
 TEST_F(Answer, EnterJudgesOnlyAFilledBox) {
     // Enter is the pupil's usual way to confirm; with nothing typed it must do nothing at all.
     startPlay(2);
-    char32_t enter = 13;
+    char32_t enter = kReturnKey;
     jeu.Edit1KeyPress(enter);
     EXPECT_EQ(jeu.state.repondu, 0);
     EXPECT_TRUE(env.messages.empty());
@@ -171,7 +173,7 @@ TEST_F(Answer, ANumberWithAPointIsAnErrorThatLeavesTheProblemOpen) {
     startPlay(2);
     jeu.state.points = 2;
     jeu.view.Edit1.Text = "3.";
-    char32_t enter = 13;
+    char32_t enter = kReturnKey;
     try {
         jeu.Edit1KeyPress(enter);
         FAIL() << "no error";

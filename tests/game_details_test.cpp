@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every judged answer appended to the player's detail file, through the rules' own interface.
 
 #include <gtest/gtest.h>
@@ -5,9 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "game/errors.h"
 #include "game/tables.h"
 #include "records/details.h"
+#include "records/errors.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
@@ -25,7 +27,7 @@ struct DetailsTest : ::testing::Test, RecordsFixture {
 
     void confirm(const std::string& text) {
         jeu.view.Edit1.Text = text;
-        char32_t enter = 13;
+        char32_t enter = kReturnKey;
         jeu.Edit1KeyPress(enter);
     }
     void peeks(int n) {
@@ -43,11 +45,12 @@ struct DetailsTest : ::testing::Test, RecordsFixture {
         for (int i = 0; i < 7; ++i) jeu.Timer3Timer();
     }
     // The line the current problem gets for this answer.
-    std::string line(const std::string& typed, bool right, int regards, const std::string& seconds) const {
+    std::string line(const std::string& typed, bool right, int regards,
+                     const std::string& seconds) const {
         const Pair& p = paires[static_cast<std::size_t>(jeu.state.tirage)];
-        return env.dateTime + "\t" + std::to_string(jeu.state.niveau) + "\t" + std::to_string(p.a) + "\t" +
-               std::to_string(p.b) + "\t" + typed + "\t" + (right ? "1" : "0") + "\t" + std::to_string(regards) +
-               "\t" + seconds + "\n";
+        return env.dateTime + "\t" + std::to_string(jeu.state.niveau) + "\t" + std::to_string(p.a) +
+               "\t" + std::to_string(p.b) + "\t" + typed + "\t" + (right ? "1" : "0") + "\t" +
+               std::to_string(regards) + "\t" + seconds + "\n";
     }
 };
 
@@ -68,8 +71,7 @@ TEST_F(DetailsTest, EachJudgedAnswerAppendsOneLineAndThePlayerFileStaysAsItWas) 
         {0, true, false, 4730, "4.7"},    // rounded to the nearest tenth
         {1, true, true, 649, "0.6"},      // typed "07": written as typed
         {3, true, false, 12350, "12.4"},  // right but no point
-        {0, false, false, 50, "0.1"},
-        {3, false, true, 0, "0.0"},
+        {0, false, false, 50, "0.1"},    {3, false, true, 0, "0.0"},
     };
     std::string expected = kHeader;
     for (const auto& a : answers) {
@@ -154,8 +156,8 @@ TEST_P(DetailFailureTest, PlayGoesOnAndTheFailureIsToldOnce) {
     EXPECT_EQ(jeu.state.points, 3);
     EXPECT_TRUE(env.messages.empty());
     ASSERT_EQ(env.warnings.size(), 1u);
-    EXPECT_EQ(env.warnings[0], "calquino : le détail des réponses ne peut pas être écrit dans « " + detailFile() +
-                                   " » : " + failure.error);
+    EXPECT_EQ(env.warnings[0], "calquino : le détail des réponses ne peut pas être écrit dans « " +
+                                   detailFile() + " » : " + failure.error);
     for (int i = 0; i < 100; ++i) jeu.Timer2Timer();
     EXPECT_NE(fileBytes(playerPath("Lou")).find(" : 3 points.\r\n"), std::string::npos);
     if (failure.fileAfter) {
@@ -169,13 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
     Details, DetailFailureTest,
     ::testing::Values(
         Failure{"FolderNameTakenByAFile",
-                [](DetailsTest& t) { writeBytes(t.base.path + "/Eleves/Details", "x"); }, "Invalid filename",
-                nullptr},
+                [](DetailsTest& t) { writeBytes(t.base.path + "/Eleves/Details", "x"); },
+                "Invalid filename", nullptr},
         Failure{"FileNameTakenByAFolder",
-                [](DetailsTest& t) { std::filesystem::create_directories(t.detailFile()); }, "Access denied", nullptr},
+                [](DetailsTest& t) { std::filesystem::create_directories(t.detailFile()); },
+                "Access denied", nullptr},
         Failure{"FolderReadOnly",
                 [](DetailsTest& t) {
-                    for (int n = 1; n <= 3; ++n) t.disk.failAt(Call::Open, t.disk.calls[Call::Open] + n, EACCES);
+                    for (int n = 1; n <= 3; ++n)
+                        t.disk.failAt(Call::Open, t.disk.calls[Call::Open] + n, EACCES);
                 },
                 "Access denied", nullptr},
         // The first line does not go in; the file it started goes, and the next answer starts it

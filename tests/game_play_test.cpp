@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play period: ready screen, the clock, the end screen and the level change, and the menu
 // commands that interrupt a period.
 
@@ -43,8 +45,7 @@ TEST_F(PlayPeriod, LevelOutsideOneToEightIsClampedAboveAndKeepsTheBandBelow) {
         std::int32_t played;
         std::int32_t mini, maxi;
     };
-    for (Case c : {Case{9, 8, 4, 35}, Case{INT32_MAX, 8, 4, 35}, Case{0, 0, 1, 9},
-                   Case{-2, -2, 1, 9}}) {
+    for (Case c : {Case{9, 8, 4, 35}, Case{INT32_MAX, 8, 4, 35}, Case{0, 0, 1, 9}, Case{-2, -2, 1, 9}}) {
         FakeEnvironment e;
         Jeu fresh{e, systemDisk(), base.path};
         fresh.state.joueur = "Lou";
@@ -125,7 +126,7 @@ TEST_P(EndOfPeriod, AnnouncesTheLevelAndCentresTheMessage) {
     clockTicks(100);
     EXPECT_EQ(jeu.state.niveau, c.levelAfter);
     EXPECT_EQ(jeu.view.Label4.Caption, c.message);
-    // The widest line, "Tu ... au niveau N.", is 22 characters: 330 pixels across 411.
+    // The widest line, "Tu ... au niveau N.", is 22 characters: 330 pixels across the end panel.
     EXPECT_EQ(jeu.view.Label4.Left, 40);
 }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registering, listing, loading and saving players, on a real temporary folder.
 
 #include <gtest/gtest.h>
@@ -7,7 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "records/player_io.h"
 #include "tests/support.h"
 
@@ -54,8 +56,10 @@ TEST_F(Players, ListingKeepsTheSystemsOrder) {
     withPlayers({});
     for (const char* name : {"b", "a", "c", "Lou", "zed", "m"}) writeBytes(playerPath(name), "");
     Lines expected;
-    for (const auto& entry : fs::directory_iterator(kemu1())) expected.push_back(entry.path().filename().string());
-    ASSERT_NE(expected, sorted(expected)) << "this file system lists in name order; the test proves nothing here";
+    for (const auto& entry : fs::directory_iterator(kemu1()))
+        expected.push_back(entry.path().filename().string());
+    ASSERT_NE(expected, sorted(expected))
+        << "this file system lists in name order; the test proves nothing here";
     jeu.Toutdebut();
     EXPECT_EQ(jeu.view.ComboBox1.Items, expected);
 }
@@ -94,7 +98,7 @@ TEST_F(Players, RegisteringLouWritesHerFileAndLoadsHer) {
     EXPECT_EQ(jeu.view.Form1.Caption, captionFor("Lou", 1));
     EXPECT_EQ(jeu.view.Edit2.Text, "Lou");
     // nothing but the player file is left behind
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST_F(Players, NewFilesGetTheUsualPermissions) {
@@ -113,9 +117,9 @@ TEST_F(Players, RefusedNamesOnlyShowThePrompt) {
     // Each refusal must leave everything but the entry panel's caption alone, and write nothing.
     // Names that would leave the player folder or are not one plain entry, and "null" (the name
     // of no player, whose results could never be saved), are refused like the others.
-    const std::string refused[] = {"",     " ",        "Inscrire nouveau joueur ici.",
-                                   "Lou",  "a/b",      "../Lou2",
-                                   "a\\b", ".",        "..",
+    const std::string refused[] = {"",          " ",          "Inscrire nouveau joueur ici.",
+                                   "Lou",       "a/b",        "../Lou2",
+                                   "a\\b",      ".",          "..",
                                    "tab\there", "line\nfeed", std::string("del\x7F"),
                                    "null"};
     withPlayers({{"Lou", "*_*\r\n4\r\n" + kTitle + "\r\n"}});
@@ -166,7 +170,7 @@ TEST_F(Players, NameTooLongReportsTheFileSystemsError) {
 #endif
     }
     EXPECT_EQ(namesIn(kemu1()), Lines{});
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
     EXPECT_EQ(jeu.view.ComboBox1.Text, "Qui joue ?");  // the chooser was not rebuilt nor loaded
 }
 
@@ -202,7 +206,7 @@ TEST_F(Players, RegisteringOverAFolderIsAccessDenied) {
         EXPECT_STREQ(e.what(), "Access denied");
     }
     EXPECT_TRUE(fs::is_directory(kemu1() + "Lou"));
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST_F(Players, DoubleClickEmptiesTheRegistrationBoxAndFocusesIt) {
@@ -217,7 +221,8 @@ TEST_F(Players, DoubleClickEmptiesTheRegistrationBoxAndFocusesIt) {
 TEST_F(Players, TypingIntoTheChooserLoadsEachPrefixThatIsAPlayer) {
     // Each keystroke loads; past the last player name the earlier load's level, caption and
     // "Jouer" stay, but "Jouer" then does nothing for the typed name.
-    withPlayers({{"Lo", "*_*\r\n3\r\n" + kTitle + "\r\nlo\r\n"}, {"Lou", "*_*\r\n5\r\n" + kTitle + "\r\n"}});
+    withPlayers(
+        {{"Lo", "*_*\r\n3\r\n" + kTitle + "\r\nlo\r\n"}, {"Lou", "*_*\r\n5\r\n" + kTitle + "\r\n"}});
     jeu.Toutdebut();
     choose("L");
     EXPECT_EQ(jeu.state.joueur, "L");
@@ -248,8 +253,11 @@ TEST_F(Players, TypingIntoTheChooserLoadsEachPrefixThatIsAPlayer) {
 
 TEST_F(Players, LevelLineIsReadByTheWholeNumberRules) {
     // The level line may have been edited by hand; every accepted form gives its value.
-    const std::pair<std::string, int> rows[] = {
-        {"*_*\r\n 3\r\n", 3}, {"*_*\r\n-2\r\n", -2}, {"*_*\r\n$A\r\n", 10}, {"*_*\n3", 3}, {"*_*\r7\r", 7}};
+    const std::pair<std::string, int> rows[] = {{"*_*\r\n 3\r\n", 3},
+                                                {"*_*\r\n-2\r\n", -2},
+                                                {"*_*\r\n$A\r\n", 10},
+                                                {"*_*\n3", 3},
+                                                {"*_*\r7\r", 7}};
     withPlayers({});
     for (const auto& [bytes, level] : rows) {
         SCOPED_TRACE(bytes);
@@ -269,7 +277,8 @@ TEST_F(Players, BadLevelLineFailsAndLeavesLevelAndCaption) {
         {"*_*\r\n", "\"\" is an invalid integer"},
         {"*_*\r\nabc\r\n" + kTitle + "\r\n", "\"abc\" is an invalid integer"},
         {"*_*\r\n3 \r\n" + kTitle + "\r\n", "\"3 \" is an invalid integer"},
-        {"*_*\r\n" + std::string(256, '0') + "\r\n", "\"" + std::string(256, '0') + "\" is an invalid integer"},
+        {"*_*\r\n" + std::string(256, '0') + "\r\n",
+         "\"" + std::string(256, '0') + "\" is an invalid integer"},
         // a NUL byte in the level line stays in the message the error box shows
         {std::string("*_*\r\n1\0x\r\n", 10), std::string("\"1\0x\" is an invalid integer", 27)},
     };
@@ -299,8 +308,9 @@ TEST_F(Players, BadLevelLineFailsAndLeavesLevelAndCaption) {
 TEST_F(Players, ReadFailuresNameTheirCause) {
     // A player file that cannot be read reports why, in the words of the error box.
     withPlayers({{"Lou", "*_*\r\n4\r\n" + kTitle + "\r\n"}});
-    const std::pair<int, std::string> rows[] = {
-        {EACCES, "Access denied"}, {EMFILE, "Too many open files"}, {EIO, "Unknown Run-Time error : 005"}};
+    const std::pair<int, std::string> rows[] = {{EACCES, "Access denied"},
+                                                {EMFILE, "Too many open files"},
+                                                {EIO, "Unknown Run-Time error : 005"}};
     for (const auto& [err, message] : rows) {
         for (Call call : {Call::Open, Call::Read, Call::Close}) {
             SCOPED_TRACE(std::string(callName(call)) + " " + message);
@@ -389,7 +399,7 @@ TEST_F(Players, SavingLouAfterALevelUpRewritesHerFile) {
     jeu.enregistrer(jeu.state.joueur, second);
     EXPECT_EQ(fileBytes(playerPath("Lou")),
               "*_*\r\n2\r\n" + kTitle + "\r\n" + kLouSaved + "\r\n" + second + "\r\n");
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST_F(Players, SaveIsGuardedAndMadeAtMostOnce) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, quitting with its save, the display modes and the information message.
 
 #include "game/random_source.h"
@@ -34,8 +36,8 @@ TEST_F(Shell, TheFirstShowCentresTheWindowButNeverOffTheTopLeft) {
         ScreenSize screen;
         int left, top;
     };
-    for (Case c : {Case{{1024, 768}, 86, 47}, Case{{1280, 1024}, 214, 175},
-                   Case{{1920, 1080}, 534, 203}, Case{{800, 600}, 0, 0}}) {
+    for (Case c : {Case{{1024, 768}, 86, 47}, Case{{1280, 1024}, 214, 175}, Case{{1920, 1080}, 534, 203},
+                   Case{{800, 600}, 0, 0}}) {
         env.screen = c.screen;
         jeu.view.Form1 = Window{};
         jeu.firstShow();
@@ -80,9 +82,8 @@ TEST_F(Shell, AProposShowsTheInformationMessage) {
     // The information message is two lines separated by a single carriage return.
     jeu.MenuItem2Click();
     EXPECT_EQ(env.messages,
-              (std::vector<std::string>{
-                  "calquino: Ce logiciel vous est proposé par l'équipe Calquino\r"
-                  "Contact : voir la rubrique Contact du fichier README."}));
+              (std::vector<std::string>{"calquino: Ce logiciel vous est proposé par l'équipe Calquino\r"
+                                        "Contact : voir la rubrique Contact du fichier README."}));
 }
 
 TEST_F(Shell, QuitterRightAfterStartUpWritesNothing) {

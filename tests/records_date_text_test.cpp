@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date text that starts every saved history line: the region's short date, and dd/MM/yyyy
 // where the system has no region.
 
@@ -75,8 +77,9 @@ TEST(DateText, TodayIsWrittenWithoutTime) {
     EXPECT_NE(text.find(twoDigitYear), std::string::npos) << text;
     EXPECT_EQ(text.find(':'), std::string::npos) << text;
     const std::string locale = std::setlocale(LC_TIME, nullptr);
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) {
         EXPECT_EQ(text, formatDate("%d/%m/%Y", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    }
 }
 
 }  // namespace

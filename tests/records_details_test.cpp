@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail file's line format and its reader.
 
 #include <gtest/gtest.h>
@@ -24,7 +26,8 @@ TEST(DetailLineTest, WritesTheEightFieldsAndReadsThemBack) {
         EXPECT_EQ(parseDetailLine(text), line);
     }
     // An answer never breaks the line: a tab or a line break in it is written as a blank.
-    EXPECT_EQ(formatDetailLine(answer("\t9\r\n", true, 1, 0)), "2026-01-05T09:14:03\t3\t4\t5\t 9  \t1\t1\t0.0\n");
+    EXPECT_EQ(formatDetailLine(answer("\t9\r\n", true, 1, 0)),
+              "2026-01-05T09:14:03\t3\t4\t5\t 9  \t1\t1\t0.0\n");
 }
 
 TEST(DetailLineTest, RefusesEveryLineThatIsNotAWholeAnswer) {
@@ -33,21 +36,21 @@ TEST(DetailLineTest, RefusesEveryLineThatIsNotAWholeAnswer) {
     for (const char* bad : {
              "",
              "date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes",  // the header
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0",                 // seven fields
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4.7\t",          // nine
-             "2026-01-05T09:14\t3\t4\t5\t9\t1\t0\t4.7",               // date without seconds
-             "2026-13-05T09:14:03\t3\t4\t5\t9\t1\t0\t4.7",            // month 13
-             "2026-01-05 09:14:03\t3\t4\t5\t9\t1\t0\t4.7",            // blank for T
-             "2026-01-05T09:14:03\t\t4\t5\t9\t1\t0\t4.7",             // no level
-             "2026-01-05T09:14:03\t3\t6\t5\t9\t1\t0\t4.7",            // a above 5
-             "2026-01-05T09:14:03\t3\t4\t-1\t9\t1\t0\t4.7",           // b below 0
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t2\t0\t4.7",            // juste 2
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t-1\t4.7",           // negative peeks
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t 1\t4.7",           // blank in a number
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4",              // no decimal
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4,7",            // decimal comma
-             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4.75",           // two decimals
-             "2026-01-05T09:14:03\t2147483648\t4\t5\t9\t1\t0\t4.7",   // level out of range
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0",                  // seven fields
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4.7\t",           // nine
+             "2026-01-05T09:14\t3\t4\t5\t9\t1\t0\t4.7",                // date without seconds
+             "2026-13-05T09:14:03\t3\t4\t5\t9\t1\t0\t4.7",             // month 13
+             "2026-01-05 09:14:03\t3\t4\t5\t9\t1\t0\t4.7",             // blank for T
+             "2026-01-05T09:14:03\t\t4\t5\t9\t1\t0\t4.7",              // no level
+             "2026-01-05T09:14:03\t3\t6\t5\t9\t1\t0\t4.7",             // a above 5
+             "2026-01-05T09:14:03\t3\t4\t-1\t9\t1\t0\t4.7",            // b below 0
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t2\t0\t4.7",             // juste 2
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t-1\t4.7",            // negative peeks
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t 1\t4.7",            // blank in a number
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4",               // no decimal
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4,7",             // decimal comma
+             "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t4.75",            // two decimals
+             "2026-01-05T09:14:03\t2147483648\t4\t5\t9\t1\t0\t4.7",    // level out of range
              "2026-01-05T09:14:03\t3\t4\t5\t9\t1\t0\t$A.0",
          }) {
         EXPECT_FALSE(parseDetailLine(bad)) << bad;
@@ -59,10 +62,10 @@ TEST(DetailReaderTest, SkipsTheHeaderMalformedLinesAndATornLastLine) {
     const std::string first = formatDetailLine(answer("9", true, 0, 47));
     const std::string second = formatDetailLine(answer("8", false, 3, 12));
     const std::string third = formatDetailLine(answer("9", true, 1, 30));
-    std::string crlf = third;
-    crlf.insert(crlf.size() - 1, "\r");
+    const std::string crlf = third.substr(0, third.size() - 1) + "\r\n";
     const std::string bytes = std::string(kDetailHeader) + "\n" + first + "nonsense\n\n" + second +
-                              std::string(kDetailHeader) + "\n" + crlf + third.substr(0, third.size() - 1);
+                              std::string(kDetailHeader) + "\n" + crlf +
+                              third.substr(0, third.size() - 1);
     const auto lines = readDetailLines(bytes);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], answer("9", true, 0, 47));

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player file format: what the writer produces and how the reader cuts any file into lines.
 // Files may come from other editors and systems, so every line ending and the Ctrl-Z end mark are
 // read the same way.
@@ -49,10 +51,26 @@ TEST(PlayerFile, ReaderFollowsTheLineRules) {
         {"one line", "*_*\r\n", "", {}},
         {"one line without ending", "*_*", "", {}},
         {"other header accepted", "hello\r\n4\r\nT\r\n", "4", {"T"}},
-        {"Ctrl-Z ends the file", "*_*\r\n2\r\nA\r\n\x1A" "B\r\n", "2", {"A"}},
-        {"Ctrl-Z ends a line", "*_*\r\n2\r\nA\x1A" "B\r\nC\r\n", "2", {"A"}},
-        {"Ctrl-Z right after the level", "*_*\r\n2\r\n\x1A" "A\r\n", "2", {}},
-        {"Ctrl-Z inside the level line", "*_*\r\n2\x1A" "5\r\nA\r\n", "2", {}},
+        {"Ctrl-Z ends the file",
+         "*_*\r\n2\r\nA\r\n\x1A"
+         "B\r\n",
+         "2",
+         {"A"}},
+        {"Ctrl-Z ends a line",
+         "*_*\r\n2\r\nA\x1A"
+         "B\r\nC\r\n",
+         "2",
+         {"A"}},
+        {"Ctrl-Z right after the level",
+         "*_*\r\n2\r\n\x1A"
+         "A\r\n",
+         "2",
+         {}},
+        {"Ctrl-Z inside the level line",
+         "*_*\r\n2\x1A"
+         "5\r\nA\r\n",
+         "2",
+         {}},
         {"Ctrl-Z inside the header", "*_\x1A*\r\n2\r\n", "", {}},
     };
     for (const auto& row : rows) {
@@ -76,8 +94,8 @@ TEST(PlayerFile, ReadingPastTheEndGivesEmptyLines) {
 TEST(PlayerFile, WhatIsWrittenReadsBackExactly) {
     // A saved file must give back exactly the history written, long lines and bytes of any value
     // (but line endings and Ctrl-Z) included.
-    const Lines history = {std::string(kTitleLine), "", std::string(100000, 'x'), "14/12/2025 -> Niveau 1 : 12 points.",
-                           "\xC3\xA9\t\x01\xFF"};
+    const Lines history = {std::string(kTitleLine), "", std::string(100000, 'x'),
+                           "14/12/2025 -> Niveau 1 : 12 points.", "\xC3\xA9\t\x01\xFF"};
     const PlayerFileLines lines = readPlayerFile(formatPlayerFile("7", history));
     EXPECT_EQ(lines.header, "*_*");
     EXPECT_EQ(lines.levelLine, "7");
@@ -99,7 +117,8 @@ TEST(PlayerFile, LineBreaksAndCtrlZNeverReachTheFileInsideALine) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const PlayerFileLines lines = readPlayerFile(formatPlayerFile("2", {"before", row.line, "after"}));
+        const PlayerFileLines lines =
+            readPlayerFile(formatPlayerFile("2", {"before", row.line, "after"}));
         EXPECT_EQ(lines.history, (Lines{"before", row.readBack, "after"}));
     }
 }

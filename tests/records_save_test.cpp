@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save must never lose a pupil's history: whichever system call fails, the player file is either
 // the old one or the new one, whole, no temporary file is left, and the failure is reported.
 
@@ -5,8 +7,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
-#include "game/errors.h"
+#include "records/errors.h"
 #include "records/player_io.h"
 #include "tests/support.h"
 
@@ -19,9 +22,11 @@ const std::string kTitle = "Tes r\xC3\xA9sultats :";
 const std::string kOld = "*_*\r\n2\r\n" + kTitle + "\r\n14/12/2025 -> Niveau 1 : 12 points.\r\n";
 const std::string kLine = "15/12/2025 -> Niveau 2 : 3 points.";
 const std::string kNew = kOld + kLine + "\r\n";
+const std::string kSecond = "16/12/2025 -> Niveau 2 : 4 points.";
 
-const Call kEveryCall[] = {Call::Open, Call::Read,  Call::Write, Call::Fsync, Call::Close, Call::Rename,
-                           Call::Unlink, Call::Mkdir, Call::Stat, Call::List, Call::Hide};
+const Call kEveryCall[] = {Call::Open,  Call::Read,   Call::Write,  Call::Fsync,
+                           Call::Close, Call::Rename, Call::Unlink, Call::Mkdir,
+                           Call::Stat,  Call::List,   Call::Hide,   Call::WhoAmI};
 
 // Lou with two history lines, chosen, at the end of a 3-point period at level 2.
 void prepareLou(RecordsFixture& f) {
@@ -31,14 +36,20 @@ void prepareLou(RecordsFixture& f) {
     f.jeu.state.enregistre = 0;
 }
 
-TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
-    // Every call of every kind that a save makes is failed in turn with a full disk.
+// Fails every call of every kind that a save makes in turn with a full disk, the calls that take
+// and give up the player's lock included, after prepare; checks that the file is the old or the
+// new one, whole, that a lost save is reported, and that the next period's save goes through.
+// A lock whose removal failed is the only thing that may stay, and it must not stop the next
+// save of the same program.
+void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare,
+                         bool lockLeftBefore = false) {
     int failuresTried = 0;
     for (Call kind : kEveryCall) {
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(callName(kind)) + " #" + std::to_string(k));
             RecordsFixture f;
             prepareLou(f);
+            prepare(f);
             f.disk.failAt(kind, f.disk.calls[kind] + k, ENOSPC);
             bool threw = false;
             try {
@@ -59,11 +70,41 @@ TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
             }
             // the state says what the file holds: once saved, never saved twice
             EXPECT_EQ(f.jeu.state.enregistre, bytes == kNew ? 1 : 0);
-            EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+            const Lines beside = f.besidePlayers();
+            // a lock left before stays when the save failed before it could take it over
+            const bool lockMayStay = kind == Call::Unlink || (lockLeftBefore && threw);
+            if (!lockMayStay || beside != Lines{"KEMU1", "Verrous/Lou"}) {
+                EXPECT_EQ(beside, Lines{"KEMU1"});
+            }
             EXPECT_EQ(namesIn(f.kemu1()), Lines{"Lou"});
+
+            f.jeu.state.points = 4;
+            f.jeu.state.enregistre = 0;
+            f.jeu.enregistrer("Lou", kSecond);
+            EXPECT_EQ(f.playerBytes("Lou"), (bytes == kNew ? kNew : kOld) + kSecond + "\r\n");
+            EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
         }
     }
     EXPECT_GE(failuresTried, 8);
+}
+
+TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
+    failEveryCallInTurn([](RecordsFixture&) {});
+}
+
+TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
+    // The lock that a program of this computer left when it was killed in the middle of a save:
+    // reading it, judging it and removing it can fail too.
+    failEveryCallInTurn(
+        [](RecordsFixture& f) {
+            std::string computer;
+            long long process = 0;
+            ASSERT_EQ(systemDisk().whoAmI(computer, process), 0);
+            std::filesystem::create_directories(f.eleves() + "Verrous");
+            writeBytes(f.eleves() + "Verrous/Lou",
+                       computer + "\n" + std::to_string(process) + "\n2026-01-05T09:14:03\n");
+        },
+        true);
 }
 
 TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
@@ -74,13 +115,16 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
         int err;
         const char* message;
     } rows[] = {
-        {Call::Open, EACCES, "Access denied"},       {Call::Open, EMFILE, "Too many open files"},
+        {Call::Open, EACCES, "Access denied"},
+        {Call::Open, EMFILE, "Too many open files"},
         {Call::Write, ENOSPC, "Disk Full"},
 #ifdef EDQUOT
         {Call::Write, EDQUOT, "Disk Full"},
 #endif
-        {Call::Fsync, EIO, "Unknown Run-Time error : 005"}, {Call::Close, EBADF, "Invalid file handle"},
-        {Call::Rename, EROFS, "Access denied"},      {Call::Rename, EBUSY, "Access denied"},
+        {Call::Fsync, EIO, "Unknown Run-Time error : 005"},
+        {Call::Close, EBADF, "Invalid file handle"},
+        {Call::Rename, EROFS, "Access denied"},
+        {Call::Rename, EBUSY, "Access denied"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(callName(row.call)) + " " + row.message);
@@ -97,7 +141,7 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
         EXPECT_EQ(f.jeu.state.enregistre, 0);
         // the history box was not reloaded: a later save can still add the line
         EXPECT_EQ(f.jeu.view.Memo1.Lines.size(), 2u);
-        EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+        EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
         f.jeu.enregistrer("Lou", kLine);
         EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
     }
@@ -126,7 +170,9 @@ TEST(SafeSave, RegistrationThatFailsAnywhereLeavesNoHalfFile) {
             } else {
                 EXPECT_TRUE(threw);
             }
-            EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+            // a lock whose removal failed is this program's, taken over by its next save
+            EXPECT_EQ(f.besidePlayers(),
+                      kind == Call::Unlink ? (Lines{"KEMU1", "Verrous/Lou"}) : Lines{"KEMU1"});
         }
     }
 }
@@ -145,12 +191,13 @@ TEST(SafeSave, TakenTemporaryNameIsPassedOver) {
     // moment) must not block the save.
     RecordsFixture f;
     prepareLou(f);
-    // the first open of a save reads the old file; the second creates the temporary file
-    f.disk.failAt(Call::Open, f.disk.calls[Call::Open] + 2, EEXIST);
+    // the first save opens the lock (its folder missing), makes the folder, opens the lock
+    // again, then the old file to read it, then the temporary file
+    f.disk.failAt(Call::Open, f.disk.calls[Call::Open] + 4, EEXIST);
     f.jeu.enregistrer("Lou", kLine);
     EXPECT_TRUE(f.disk.failed());
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
-    EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+    EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
 }
 
 TEST(SafeSave, LeftoverTemporaryIsNeverOfferedAsAPlayer) {
@@ -161,7 +208,7 @@ TEST(SafeSave, LeftoverTemporaryIsNeverOfferedAsAPlayer) {
     f.disk.failAt(Call::Rename, f.disk.calls[Call::Rename] + 1, EIO);
     f.disk.failAt(Call::Unlink, f.disk.calls[Call::Unlink] + 1, EIO);
     EXPECT_THROW(f.jeu.enregistrer("Lou", kLine), IoError);
-    ASSERT_EQ(namesIn(f.eleves()).size(), 2u);  // KEMU1 and the leftover
+    ASSERT_EQ(f.besidePlayers().size(), 2u);  // KEMU1 and the leftover
     f.jeu.Toutdebut();
     EXPECT_EQ(f.jeu.view.ComboBox1.Items, Lines{"Lou"});
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kOld);
@@ -238,7 +285,9 @@ TEST(SafeSave, ReloadThatFailsAfterTheSaveNeverSavesTheResultTwiceNorLosesIt) {
     // so), and the next period's save keeps every line although the history box was not filled.
     RecordsFixture f;
     prepareLou(f);
-    f.disk.failAt(Call::Read, f.disk.calls[Call::Read] + 1, EIO);
+    // the save reads the file (its bytes, then its end) to see that it is the one loaded; the
+    // reload's first read is the third
+    f.disk.failAt(Call::Read, f.disk.calls[Call::Read] + 3, EIO);
     EXPECT_THROW(f.jeu.enregistrer("Lou", kLine), IoError);
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
     EXPECT_EQ(f.jeu.state.enregistre, 1);
@@ -287,14 +336,24 @@ TEST(SafeSave, HistoryBoxNotFilledFromThePlayersFileNeverReplacesIt) {
 TEST(IoErrors, EachSystemErrorHasItsText) {
     // These texts reach the error box; a pupil's teacher reads them.
     const std::pair<int, const char*> rows[] = {
-        {ENOENT, "File not found"},   {ENOTDIR, "Invalid filename"},   {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"}, {EACCES, "Access denied"},    {EPERM, "Access denied"},
-        {EROFS, "Access denied"},     {ETXTBSY, "Access denied"},      {EBUSY, "Access denied"},
-        {EISDIR, "Access denied"},    {EBADF, "Invalid file handle"},  {ENOSPC, "Disk Full"},
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Invalid filename"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
+        {EACCES, "Access denied"},
+        {EPERM, "Access denied"},
+        {EROFS, "Access denied"},
+        {ETXTBSY, "Access denied"},
+        {EBUSY, "Access denied"},
+        {EISDIR, "Access denied"},
+        {EBADF, "Invalid file handle"},
+        {ENOSPC, "Disk Full"},
 #ifndef _WIN32  // numbers of Linux's errno
-        {EDQUOT, "Disk Full"},        {ENAMETOOLONG, "Unknown Run-Time error : 036"},
+        {EDQUOT, "Disk Full"},
+        {ENAMETOOLONG, "Unknown Run-Time error : 036"},
 #endif
-        {EIO, "Unknown Run-Time error : 005"}, {123, "Unknown Run-Time error : 123"},
+        {EIO, "Unknown Run-Time error : 005"},
+        {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},
     };
     for (const auto& [err, text] : rows) EXPECT_EQ(ioErrorText(err), text) << err;

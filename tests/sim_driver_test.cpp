@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless driver calquino-sim, run as a real process in an empty working folder: its event
 // language, its answers, its exit codes, and whole scenarios played through it.
 
@@ -10,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,7 +42,8 @@ struct SimRun {
         while (end > 0 && all[end - 1] != "---") --end;
         if (end == 0) return values;
         std::size_t begin = end - 1;
-        while (begin > 0 && all[begin - 1] != "---" && all[begin - 1].find('=') != std::string::npos) --begin;
+        while (begin > 0 && all[begin - 1] != "---" && all[begin - 1].find('=') != std::string::npos)
+            --begin;
         for (std::size_t i = begin; i + 1 < end; ++i) {
             auto eq = all[i].find('=');
             values[all[i].substr(0, eq)] = all[i].substr(eq + 1);
@@ -65,9 +68,9 @@ std::string slurp(const fs::path& p) {
 class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("calquino-sim-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::temp_directory_path() / ("calquino-sim-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -77,9 +80,7 @@ protected:
     SimRun sim(const std::string& input, const std::string& args = "--seed 7") {
         fs::remove_all(dir / "Eleves");
         if (prepare) prepare();
-        {
-            std::ofstream(dir / "in.txt", std::ios::binary) << input;
-        }
+        { std::ofstream(dir / "in.txt", std::ios::binary) << input; }
         const std::string cmd = "cd '" + dir.string() + "' && LC_ALL=C '" CALQUINO_SIM "' " + args +
                                 " < in.txt > out.txt 2> err.txt";
         SimRun run;
@@ -148,16 +149,16 @@ TEST_F(SimTest, AnswersAndExitCodes) {
 // As in the window, a control under the entry panel or the end panel cannot be clicked, and a
 // timer that is off does not tick.
 TEST_F(SimTest, OnlyReachableControlsAct) {
-    SimRun run = sim(
-        "click commence\n"          // hidden
-        "click BitBtn5\n"           // under the entry panel and disabled
-        "click BitBtn2\n"           // the end panel is hidden
-        "click BitBtn4\n"           // so is its "Quitter"
-        "enter Image3\n"            // covered by the entry panel
-        "tick Timer2 5\n"           // the play clock is off
-        "type 12\n"                 // the answer box is disabled
-        "set Edit1 9\n"
-        "show\n");
+    SimRun run =
+        sim("click commence\n"  // hidden
+            "click BitBtn5\n"   // under the entry panel and disabled
+            "click BitBtn2\n"   // the end panel is hidden
+            "click BitBtn4\n"   // so is its "Quitter"
+            "enter Image3\n"    // covered by the entry panel
+            "tick Timer2 5\n"   // the play clock is off
+            "type 12\n"         // the answer box is disabled
+            "set Edit1 9\n"
+            "show\n");
     EXPECT_EQ(run.exitCode, 0);
     auto v = run.lastShow();
     EXPECT_EQ(v["regards"], "0");
@@ -238,7 +239,8 @@ TEST_F(SimTest, TypingThroughTheKeyFilter) {
 // Every judged answer is one line of the pupil's detail file beside the player folder, with what
 // the driver's own clock says; the player file is not touched by it.
 TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
-    std::string script = "dblclick Edit2\nset Edit2 Lou\nclick Button5\nclick BitBtn1\nclick commence\nshow\n";
+    std::string script =
+        "dblclick Edit2\nset Edit2 Lou\nclick Button5\nclick BitBtn1\nclick commence\nshow\n";
     auto v = sim(script).lastShow();
     const std::string sum1 = v["somme"], problem1 = v["Label6.Caption"];
     ASSERT_FALSE(sum1.empty());
@@ -248,7 +250,8 @@ TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
     const std::string sum2 = v["somme"], problem2 = v["Label6.Caption"];
     const std::string wrong = std::to_string(std::stoi(sum2) % 9 + 1);
     // wrong after three peeks
-    script += "enter Image3\nleave Image3\nenter Image4\nleave Image4\nenter Image3\ntype 0" + wrong + "\\r\n";
+    script +=
+        "enter Image3\nleave Image3\nenter Image4\nleave Image4\nenter Image3\ntype 0" + wrong + "\\r\n";
     SimRun played = sim(script);
     EXPECT_EQ(played.err, "");
     EXPECT_EQ(playerFile("Lou"), "*_*\r\n1\r\nTes résultats :\r\n");
@@ -286,9 +289,13 @@ TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
     script += "tick Timer3 7\ntick Timer2 100\nshow\n";
     SimRun failed = sim(script);
     fs::permissions(dir / "Eleves" / "Details", fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(failed.err, std::string("calquino : le détail des réponses ne peut pas être écrit dans « ./Eleves/Details/"
-                                      "Lou.tsv » : ") + (root ? "Invalid filename" : "Access denied") + "\n");
+    EXPECT_EQ(
+        failed.err,
+        std::string("calquino : le détail des réponses ne peut pas être écrit dans « ./Eleves/Details/"
+                    "Lou.tsv » : ") +
+            (root ? "Invalid filename" : "Access denied") + "\n");
     EXPECT_FALSE(failed.said("error: Access denied"));
     EXPECT_EQ(failed.lastShow()["Fini.Visible"], "1");
-    EXPECT_NE(playerFile("Lou").find(" -> Niveau 1 : 1 points.\r\n"), std::string::npos) << playerFile("Lou");
+    EXPECT_NE(playerFile("Lou").find(" -> Niveau 1 : 1 points.\r\n"), std::string::npos)
+        << playerFile("Lou");
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tests share: a throw-away working folder on the real file system, a Disk double that
 // passes every call to the real file system except one chosen call, which it fails with a chosen
@@ -16,18 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "game/errors.h"
 #include "game/jeu.h"
 #include "records/disk.h"
+#include "records/errors.h"
 #include "tests/fake_environment.h"
 
 namespace calquino::testing {
 
-enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide };
+enum class Call { Open, Read, Write, Fsync, Close, Rename, Unlink, Mkdir, Stat, List, Hide, WhoAmI };
 
 inline const char* callName(Call call) {
-    static const char* const names[] = {"open", "read", "write", "fsync", "close", "rename",
-                                        "unlink", "mkdir", "stat", "list", "hide"};
+    static const char* const names[] = {"open",   "read",  "write", "fsync", "close", "rename",
+                                        "unlink", "mkdir", "stat",  "list",  "hide",  "whoAmI"};
     return names[static_cast<int>(call)];
 }
 
@@ -98,6 +100,11 @@ public:
         hidden.push_back(path);
         return real_.hide(path);
     }
+    int whoAmI(std::string& computer, long long& process) override {
+        if (int e = planned(Call::WhoAmI)) return e;
+        return real_.whoAmI(computer, process);
+    }
+    bool processRuns(long long process) override { return real_.processRuns(process); }
 
 private:
     struct Fault {
@@ -119,15 +126,17 @@ private:
     std::vector<Fault> faults_;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under the system's temporary folder (or under the folder given), removed with
+// everything in it at the end.
 class TempFolder {
 public:
     // A name of random letters, created only if nobody holds it (create_directory says false
     // for a name taken), as mkdtemp does.
-    TempFolder() {
+    explicit TempFolder(const std::string& under = "") {
         static std::random_device seed;
         static std::mt19937_64 random(seed());
-        const auto base = std::filesystem::temp_directory_path();
+        const std::filesystem::path base =
+            under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = "calquino-test-";
             for (int i = 0; i < 10; ++i) name += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
@@ -175,6 +184,17 @@ inline std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// The names in the folder Eleves that holds the player folder, but for the folder of the
+// players' locks, whose locks come last as "Verrous/<name>": {"KEMU1"} when no lock and no
+// temporary file is left.
+inline std::vector<std::string> besidePlayers(const std::string& eleves) {
+    std::vector<std::string> names;
+    for (const std::string& name : namesIn(eleves))
+        if (name != "Verrous") names.push_back(name);
+    for (const std::string& lock : namesIn(eleves + "/Verrous")) names.push_back("Verrous/" + lock);
+    return names;
+}
+
 inline std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
     return v;
@@ -200,6 +220,7 @@ struct RecordsFixture {
         for (const auto& [name, bytes] : files) writeBytes(playerPath(name), bytes);
     }
     std::string playerBytes(const std::string& name) const { return fileBytes(playerPath(name)); }
+    std::vector<std::string> besidePlayers() const { return testing::besidePlayers(eleves()); }
     // Registers a player as the pupil would: types the name into Edit2 and clicks "Inscrire".
     void registerPlayer(const std::string& name) {
         jeu.view.Edit2.Text = name;
@@ -229,7 +250,7 @@ protected:
     // Types the text and confirms it with Enter.
     void confirm(const std::string& text) {
         jeu.view.Edit1.Text = text;
-        char32_t enter = 13;
+        char32_t enter = kReturnKey;
         jeu.Edit1KeyPress(enter);
     }
     void answerRight() { confirm(std::to_string(jeu.state.somme)); }

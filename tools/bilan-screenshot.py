@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Makes docs/bilan.png: the class summary of a made-up class of 18 pupils, six weeks of play up to
-today (the player files and the detail files of every answer), written by calquino-bilan and
-photographed by headless Chromium.
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Makes docs/bilan.png and docs/bilan-print.png: the class summary of a made-up class of 18 pupils,
+six weeks of play up to today (the player files and the detail files of every answer), written by
+calquino-bilan and photographed by headless Chromium; then the same page printed to PDF as the
+print dialog does by default (no background graphics), its first page in shades of grey, as a
+black-and-white printer gives it.
 
-    tools/bilan-screenshot.py [BUILD_DIR] [OUTPUT_PNG]"""
+    tools/bilan-screenshot.py [BUILD_DIR] [OUTPUT_DIR]"""
 
 import datetime
 import os
@@ -14,25 +18,20 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "bilan"))
-from browser_test import CHROMIUM_FLAGS, chromium  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
+from calquino_testkit.chromium import browse  # noqa: E402
+from calquino_testkit.fixtures import (BANDS, HISTORY_TITLE, PAIRS, answer, details_folder, player_file,  # noqa: E402
+                                       player_folder, result, write_details, write_player)
 
 PUPILS = ["Adam", "Ambre", "Chloé", "Élodie", "Émile", "Gabriel", "Inès", "Jade", "Jules", "Léa", "Louis",
           "Lou", "Maël", "Nour", "Raphaël", "Rose", "Théo", "Zoé"]
-
-
-# The problem table and the band of indices each level draws from.
-PAIRS = [(0, 0), (1, 0), (1, 1), (0, 1), (2, 0), (0, 2), (2, 1), (1, 2), (2, 2), (3, 0), (0, 3), (3, 1), (1, 3), (3, 2),
-         (2, 3), (4, 0), (0, 4), (4, 1), (1, 4), (5, 0), (0, 5), (3, 3), (4, 2), (2, 4), (5, 1), (1, 5), (4, 3), (3, 4),
-         (5, 2), (2, 5), (4, 4), (5, 3), (3, 5), (5, 4), (4, 5), (5, 5)]
-BANDS = [(1, 8), (4, 12), (7, 20), (10, 25), (12, 29), (16, 32), (20, 35), (4, 35)]
 
 
 def play_period(rng, level, known, learning, start):
     """One play period of 100 seconds at a level: the detail lines and the points. known[index] is
     how well the pupil knows a sum (0 to 1); it grows with every answer."""
     lines, points, clock, recent = [], 0, 1.0, []
-    first, last = BANDS[level - 1]
+    first, last = BANDS[level]
     while True:
         index = rng.choice([i for i in range(first, last) if i not in recent[-4:]])
         recent.append(index)
@@ -51,8 +50,8 @@ def play_period(rng, level, known, learning, start):
         clock += seconds
         typed = a + b if right else max(0, a + b + rng.choice([-2, -1, 1, 1, 2]))
         when = start + datetime.timedelta(seconds=clock)
-        lines.append("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\n" % (when.strftime("%Y-%m-%dT%H:%M:%S"), level, a, b, typed,
-                                                           right, peeks, seconds))
+        lines.append(answer(a, b, right, peeks, str(typed), level, when.strftime("%Y-%m-%dT%H:%M:%S"),
+                            round(seconds * 10)))
         if right and peeks < 3:
             points += 1
         known[index] += learning * (1 - known[index]) * (1.5 if peeks == 0 else 1)
@@ -62,7 +61,7 @@ def play_period(rng, level, known, learning, start):
 def history(rng, today, skill):
     """Play periods from six weeks ago to today, two or three a week: the history lines and the
     detail lines."""
-    level, lines, details = 1, ["Tes résultats :"], ["date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"]
+    level, lines, details = 1, [HISTORY_TITLE], []
     known = [min(0.9, skill["start"] * (2.0 if a + b <= 3 else 1.0)) for a, b in PAIRS]
     day = today - datetime.timedelta(days=42)
     while day <= today:
@@ -70,7 +69,7 @@ def history(rng, today, skill):
             start = datetime.datetime.combine(day, datetime.time(9, 0)) + datetime.timedelta(minutes=rng.randrange(360))
             answers, points = play_period(rng, level, known, skill["learning"], start)
             details += answers
-            lines.append("%s -> Niveau %d : %d points." % (day.strftime("%d/%m/%Y"), level, points))
+            lines.append(result(day.strftime("%d/%m/%Y"), level, points))
             if points >= 10 and level < 8:
                 level += 1
         day += datetime.timedelta(days=1)
@@ -79,37 +78,35 @@ def history(rng, today, skill):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    output = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "docs", "bilan.png"))
+    docs = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "docs"))
+    output, printed = os.path.join(docs, "bilan.png"), os.path.join(docs, "bilan-print.png")
     bilan = os.path.abspath(os.path.join(build, "bilan", "calquino-bilan"))
     rng = random.Random(7)
     today = datetime.date.today()
     scratch = tempfile.mkdtemp(prefix="bilan-shot-")
     try:
-        folder = os.path.join(scratch, "Eleves", "KEMU1")
+        folder = player_folder(scratch)
         os.makedirs(folder)
-        details_folder = os.path.join(scratch, "Eleves", "Details")
-        os.makedirs(details_folder)
         for name in PUPILS:
             skill = {"often": rng.uniform(0.25, 0.7), "start": rng.uniform(0.02, 0.2),
-                     "learning": rng.uniform(0.03, 0.10)}
+                     "learning": rng.uniform(0.04, 0.16)}
             level, lines, details = history(rng, today, skill)
             if name == "Nour":  # registered today, not played yet
-                level, lines = 1, ["Tes résultats :"]
+                level, lines = 1, [HISTORY_TITLE]
             else:
-                with open(os.path.join(details_folder, name + ".tsv"), "w", encoding="utf-8", newline="") as f:
-                    f.write("".join(details))
+                write_details(details_folder(scratch), name, details)
             if name == "Jules":
                 lines.insert(len(lines) // 2, "Compte encore sur ses doigts pour 4+5.")
-            with open(os.path.join(folder, name), "w", encoding="utf-8", newline="") as f:
-                f.write("\r\n".join(["*_*", str(level)] + lines) + "\r\n")
+            write_player(folder, name, player_file(level, lines))
         page = os.path.join(scratch, "bilan.html")
         subprocess.run([bilan, "--html", page], cwd=scratch, check=True)
-        profile = os.path.join(scratch, "profile")
-        subprocess.run([chromium()] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--hide-scrollbars",
-                                                       "--window-size=1280,1400", "--screenshot=" + output,
-                                                       "file://" + page],
-                       check=True, capture_output=True, timeout=120)
+        browse(page, "--hide-scrollbars", "--window-size=1280,1400", "--screenshot=" + output, lang=None)
+        pdf = os.path.join(scratch, "bilan.pdf")
+        browse(page, "--no-pdf-header-footer", "--print-to-pdf=" + pdf, lang=None)
+        subprocess.run(["pdftoppm", "-gray", "-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile", pdf,
+                        printed[:-len(".png")]], check=True, timeout=120)
         print(output)
+        print(printed)
     finally:
         shutil.rmtree(scratch, True)
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time-and-score gauge: a purple ground with a green frame, a lime time bar that rises from
 // the bottom over the 100 seconds of a play period, and the score in large black digits.

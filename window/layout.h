@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's layout: where each control lies in its parent's inner area, at its design size.
 // The window places its controls from this table alone; tests read it rather than copy it.
@@ -33,7 +35,7 @@ inline constexpr std::array kLayout{
     Placement{"Edit1", QRect(39, 7, 124, 63)},
     Placement{"BitBtn5", QRect(37, 79, 124, 55)},
     Placement{"commence", QRect(228, 166, 312, 128)},
-    Placement{"Fini", QRect(192, -2, 411, 630)},
+    Placement{"Fini", QRect(192, -2, kFiniWidth, 630)},
     Placement{"Label4", QRect(kLabel4Left, 248, 0, 0)},
     Placement{"BitBtn2", QRect(105, 111, 187, 69)},
     Placement{"BitBtn3", QRect(105, 213, 187, 48)},

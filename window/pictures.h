@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures the program carries, found by name:
 //   "0" .. "5"      the cards (240 x 240, no transparency)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/tform1.h"
 
 #include <array>
@@ -6,24 +8,25 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDevice>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTouchEvent>
+#include <QWindow>
 
-#include "window/pictures.h"
-#include "window/controls.h"
 #include "window/gauge.h"
+#include "window/keypad.h"
 #include "window/layout.h"
+#include "window/pictures.h"
+#include "window/widgets.h"
 
 namespace calquino {
 
@@ -59,7 +62,9 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
 }
 
-QColor toColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+QColor toColor(const Rgb& c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // The inner area of a parent: where a position of 0, 0 of its children lies.
 QPoint innerOf(const QWidget* parent) {
@@ -153,7 +158,7 @@ QString cardDescription(const QString& name) {
 
 QString coverDescription(const QString& name) {
     return name == QLatin1String(kCoverClosed) ? QStringLiteral("cache fermé")
-                                          : QStringLiteral("cache levé");
+                                               : QStringLiteral("cache levé");
 }
 
 QString gaugeDescription(std::optional<int> t, std::optional<int> score) {
@@ -177,16 +182,26 @@ bool isOfKind(QObject* object, const ControlField& field) {
     return std::visit(
         [object](auto member) {
             using Record = std::remove_cvref_t<decltype(std::declval<ViewState&>().*member)>;
-            if constexpr (std::is_same_v<Record, Window>) return qobject_cast<TForm1*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Label>) return qobject_cast<AutoLabel*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Edit>) return qobject_cast<QLineEdit*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Panel>) return qobject_cast<BevelPanel*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Image>) return qobject_cast<PictureBox*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, ComboBox>) return qobject_cast<QComboBox*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Memo>) return qobject_cast<QPlainTextEdit*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Gauge>) return qobject_cast<GaugeView*>(object) != nullptr;
-            else if constexpr (std::is_same_v<Record, Timer>) return qobject_cast<QTimer*>(object) != nullptr;
-            else return object->isWidgetType();
+            if constexpr (std::is_same_v<Record, Window>)
+                return qobject_cast<TForm1*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Label>)
+                return qobject_cast<AutoLabel*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Edit>)
+                return qobject_cast<QLineEdit*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Panel>)
+                return qobject_cast<BevelPanel*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Image>)
+                return qobject_cast<PictureBox*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, ComboBox>)
+                return qobject_cast<PlayerChooser*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Memo>)
+                return qobject_cast<HistoryBox*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Gauge>)
+                return qobject_cast<GaugeView*>(object) != nullptr;
+            else if constexpr (std::is_same_v<Record, Timer>)
+                return qobject_cast<QTimer*>(object) != nullptr;
+            else
+                return object->isWidgetType();
         },
         field);
 }
@@ -196,6 +211,12 @@ bool isOfKind(QObject* object, const ControlField& field) {
 // Watches every pointer event of the application: Qt's own enter and leave events also come when
 // a box opens or closes, or a control is hidden or shown, over a pointer that did not move.
 // Moves with no button held reach the application's filters even where no widget tracks them.
+// A finger on a touch screen is followed by its touch events, once each where they reach the
+// window; the mouse events Qt makes of it (marked with the touch screen, and the move it sends
+// first to bring the pointer where the finger lands) are left aside. The finger is a pointer only
+// while it touches the screen: lifted, it is a pointer gone, so a cover it lifted closes as when
+// the pointer leaves it, and the next tap lifts it again. A mouse, a pen (even one that Qt turns
+// into mouse events) and a board whose pen the system presents as a mouse are pointers.
 class PointerFollower : public QObject {
 public:
     explicit PointerFollower(TForm1& form) : QObject(&form), form_(form) {
@@ -209,17 +230,43 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_)
-                form_.followPointer(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                const QPointingDevice* device = mouse->pointingDevice();
+                // (while a finger is down, only Qt's own mouse events are the finger's: a mouse
+                // moved meanwhile is followed, and a lift lost under a box blocks nothing)
+                const bool finger = (device && device->type() == QInputDevice::DeviceType::TouchScreen) ||
+                                    (fingerDown_ && mouse->source() == Qt::MouseEventSynthesizedByQt);
+                if (!finger) form_.followPointer(mouse->globalPosition().toPoint());
+            }
             break;
-        default:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            if (watched == form_.windowHandle()) followFinger(*static_cast<QTouchEvent*>(event));
             break;
+        default: break;
         }
         return false;
     }
 
 private:
+    // The first finger still on the screen is the pointer.
+    void followFinger(const QTouchEvent& touch) {
+        if (touch.type() != QEvent::TouchEnd && touch.type() != QEvent::TouchCancel)
+            for (const QEventPoint& point : touch.points())
+                if (point.state() != QEventPoint::Released) {
+                    fingerDown_ = true;
+                    form_.followPointer(point.globalPosition().toPoint());
+                    return;
+                }
+        fingerDown_ = false;
+        form_.pointerGone();
+    }
+
     TForm1& form_;
+    bool fingerDown_ = false;
 };
 
 QPoint playAreaPosition(QSize inner) {
@@ -297,24 +344,17 @@ void TForm1::buildPlayArea() {
     place(Shape1);
     Shape1->setAccessibleName(QStringLiteral("table des cartes"));
 
-    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0),
-                   QStringLiteral("consigne"));
-    Label1->setCaption(QStringLiteral(
-        "Trouve le résultat de la somme en évitant de regarder sous les deux cartes ."));
+    Label1 = label(GroupBox1, "Label1", times(21), QColor(255, 255, 0), QStringLiteral("consigne"));
+    Label1->setCaption(
+        QStringLiteral("Trouve le résultat de la somme en évitant de regarder sous les deux cartes ."));
     setAccessibleText(Label1, Label1->text(), QString());
-    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0),
-                   QStringLiteral("réponse fausse"));
-    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0),
-                   QStringLiteral("le bon résultat"));
+    Label3 = label(GroupBox1, "Label3", times(64), QColor(255, 0, 0), QStringLiteral("réponse fausse"));
+    Label2 = label(GroupBox1, "Label2", times(64), QColor(0, 255, 0), QStringLiteral("le bon résultat"));
 
-    Image1 = pictureBox(GroupBox1, "Image1",
-                        QStringLiteral("carte de gauche"));
-    Image2 = pictureBox(GroupBox1, "Image2",
-                        QStringLiteral("carte de droite"));
-    Image3 = pictureBox(GroupBox1, "Image3",
-                        QStringLiteral("cache de gauche"));
-    Image4 = pictureBox(GroupBox1, "Image4",
-                        QStringLiteral("cache de droite"));
+    Image1 = pictureBox(GroupBox1, "Image1", QStringLiteral("carte de gauche"));
+    Image2 = pictureBox(GroupBox1, "Image2", QStringLiteral("carte de droite"));
+    Image3 = pictureBox(GroupBox1, "Image3", QStringLiteral("cache de gauche"));
+    Image4 = pictureBox(GroupBox1, "Image4", QStringLiteral("cache de droite"));
 
     Label6 = label(GroupBox1, "Label6", fontOf(QStringLiteral("Arial"), 48), Qt::black,
                    QStringLiteral("la somme à trouver"));
@@ -344,6 +384,12 @@ void TForm1::buildPlayArea() {
     commence = button(GroupBox1, "commence", QStringLiteral("Commencer"), times(32, true));
     commence->setDefault(true);
 
+    // Under the end and entry panels, like the answer panel beside it; shown by render when the
+    // computer has a touch screen.
+    keypad_ = new Keypad(Edit1, GroupBox1);
+    keypad_->setGeometry(QRect(PlayArea::kInner + kKeypadBox.topLeft(), kKeypadBox.size()));
+    keypad_->hide();
+
     buildEndPanel();
     buildEntryPanel();
 }
@@ -353,8 +399,7 @@ void TForm1::buildEndPanel() {
     Fini->setObjectName(QStringLiteral("Fini"));
     place(Fini);
     Fini->setAccessibleName(QStringLiteral("panneau de fin"));
-    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0),
-                   QStringLiteral("message de fin"));
+    Label4 = label(Fini, "Label4", times(32), QColor(128, 0, 0), QStringLiteral("message de fin"));
     BitBtn2 = button(Fini, "BitBtn2", QStringLiteral("Continuer"), times(32, true));
     BitBtn3 = button(Fini, "BitBtn3", QStringLiteral("Autre joueur"), times(21, true));
     BitBtn4 = button(Fini, "BitBtn4", QStringLiteral("Quitter"), times(19, false, true));
@@ -369,16 +414,12 @@ void TForm1::buildEntryPanel() {
     // between "Inscrire" and the player chooser, where the pupil sees it.
     Entree->setCaptionArea(QRect(36, 236, 318, 86));
 
-    Label5 = label(Entree, "Label5", times(16), Qt::black,
-                   QStringLiteral("niveaux disponibles"));
-    Image5 = pictureBox(Entree, "Image5",
-                        QStringLiteral("logo de Calquino"));
+    Label5 = label(Entree, "Label5", times(16), Qt::black, QStringLiteral("niveaux disponibles"));
+    Image5 = pictureBox(Entree, "Image5", QStringLiteral("logo de Calquino"));
     Image5->setPictureName(QStringLiteral("logo"));
 
-    ComboBox1 = make<QComboBox>(Entree, "ComboBox1");
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setCompleter(nullptr);
+    ComboBox1 = make<PlayerChooser>(Entree, "ComboBox1");
+    ComboBox1->setPrompt(QLatin1String(kChooserPrompt));
     ComboBox1->setFont(times(43));
     setTextColour(ComboBox1, QPalette::Text, QColor(128, 0, 128));
     setTextColour(ComboBox1, QPalette::ButtonText, QColor(128, 0, 128));
@@ -391,17 +432,8 @@ void TForm1::buildEntryPanel() {
     // around it anyway, so each blink of its caret repaints the field alone, not the chooser and
     // the panel under it as well.
     ComboBox1->lineEdit()->setAutoFillBackground(true);
-    // An entry chosen from the list is the name it lists, byte for byte (before the program hears
-    // of the choice).
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (index >= 0 && static_cast<std::size_t>(index) < shownItems_.size() &&
-            ComboBox1->currentText() == ComboBox1->itemText(index))
-            chooserText_ = shownItems_[static_cast<std::size_t>(index)];
-    });
-    ComboBox1->installEventFilter(this);  // the chooser hands its focus events to its text field
-    ComboBox1->lineEdit()->installEventFilter(this);
 
-    Memo1 = make<QPlainTextEdit>(Entree, "Memo1");
+    Memo1 = make<HistoryBox>(Entree, "Memo1");
     place(Memo1);
     Memo1->setFont(times(19));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -437,11 +469,9 @@ void TForm1::buildTimers() {
 }
 
 void TForm1::buildTabOrder() {
-    const std::array<QWidget*, 11> order{ComboBox1, Memo1,   BitBtn1,  Edit2,
-                                         Button5,   BitBtn2, BitBtn3,  BitBtn4,
-                                         commence,  Edit1,   BitBtn5};
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    const std::array<QWidget*, 11> order{ComboBox1, Memo1,   BitBtn1,  Edit2, Button5, BitBtn2,
+                                         BitBtn3,   BitBtn4, commence, Edit1, BitBtn5};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::render(const ViewState& v) {
@@ -453,6 +483,7 @@ void TForm1::render(const ViewState& v) {
     renderPictures(v);
     renderEnabled(v);
     renderVisibility(v);
+    renderKeypad(v);
     gauge->setDrawing(v.gauge.t, v.gauge.score);
     const QString gaugeText = gaugeDescription(v.gauge.t, v.gauge.score);
     if (gauge->accessibleDescription() != gaugeText) gauge->setAccessibleDescription(gaugeText);
@@ -462,7 +493,8 @@ void TForm1::render(const ViewState& v) {
 
 void TForm1::renderGeometry(const ViewState& v) {
     // "[*]" in a title is Qt's place for the modified mark; doubled, it shows as written.
-    const QString title = QString::fromStdString(v.Form1.Caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    const QString title =
+        QString::fromStdString(v.Form1.Caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
     if (windowTitle() != title) setWindowTitle(title);
     // Placed when the record's geometry changes, not at every event: a window manager that
     // adjusts the place is not fought every 456 ms.
@@ -478,13 +510,12 @@ void TForm1::findControls() {
     // is a fault of the build, reported at once in every build type.
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         QObject* control = this->control<QObject>(kControls[i].name);
-        if (!isOfKind(control, kControls[i].field))
-            missingControl(kControls[i].name);
+        if (!isOfKind(control, kControls[i].field)) missingControl(kControls[i].name);
         controls_[i] = control;
     }
 }
 
-QWidget* TForm1::widgetOf(Edit ViewState::* field) const {
+QWidget* TForm1::widgetOf(Edit ViewState::*field) const {
     const ControlEntry* entry = findControl(field);
     return static_cast<QWidget*>(controls_[static_cast<std::size_t>(entry - kControls.data())]);
 }
@@ -504,6 +535,14 @@ void TForm1::renderVisibility(const ViewState& v) {
         auto* widget = static_cast<QWidget*>(controls_[i]);
         if (!record->Visible && !widget->isHidden()) widget->hide();
     }
+}
+
+void TForm1::renderKeypad(const ViewState& v) {
+    // The keypad types into the answer box: it takes keys when the box does.
+    const bool shown = hasTouchScreen();
+    if (keypad_->isHidden() == shown) keypad_->setVisible(shown);
+    const bool enabled = v.Edit1.Visible && v.Edit1.Enabled;
+    if (keypad_->isEnabled() != enabled) keypad_->setEnabled(enabled);
 }
 
 void TForm1::renderEnabled(const ViewState& v) {
@@ -536,43 +575,11 @@ void TForm1::renderTexts(const ViewState& v) {
 }
 
 void TForm1::renderLists(const ViewState& v) {
-    // The lists are compared with what was last shown, not read back from the widgets, so an
+    // Each list is compared with what its widget was last given, not read back from it, so an
     // event costs nothing for a long history or a full chooser unless they changed.
-    const QSignalBlocker blockChooser(ComboBox1);
-    if (v.ComboBox1.Items != shownItems_) {
-        QStringList items;
-        items.reserve(static_cast<qsizetype>(v.ComboBox1.Items.size()));
-        for (const std::string& item : v.ComboBox1.Items) items << QString::fromStdString(item);
-        ComboBox1->clear();
-        ComboBox1->addItems(items);
-        shownItems_ = v.ComboBox1.Items;
-    }
-    const QString chooserText = QString::fromStdString(v.ComboBox1.Text);
-    if (ComboBox1->currentText() != chooserText) ComboBox1->setEditText(chooserText);
-    chooserText_ = v.ComboBox1.Text;
-
-    if (v.Memo1.Lines != shownHistory_) {
-        const QSignalBlocker blockHistory(Memo1);
-        QTextDocument* doc = Memo1->document();
-        doc->setUndoRedoEnabled(false);
-        doc->clear();
-        shownBlocks_.clear();
-        QTextCursor cursor(doc);
-        for (std::size_t i = 0; i < v.Memo1.Lines.size(); ++i) {
-            if (i > 0) cursor.insertBlock();
-            QTextBlock block = cursor.block();
-            cursor.insertText(QString::fromStdString(v.Memo1.Lines[i]));
-            const int parts = cursor.blockNumber() - block.blockNumber() + 1;
-            for (int part = 0; part < parts; ++part, block = block.next()) {
-                block.setUserState(static_cast<int>(shownBlocks_.size()));
-                shownBlocks_.push_back({block.text(), i, part, parts});
-            }
-        }
-        doc->setUndoRedoEnabled(true);
-        doc->setModified(false);
-        Memo1->setTextCursor(QTextCursor(doc));
-        shownHistory_ = v.Memo1.Lines;
-    }
+    ComboBox1->setItems(v.ComboBox1.Items);
+    ComboBox1->setText(v.ComboBox1.Text);
+    Memo1->setLines(v.Memo1.Lines);
 }
 
 void TForm1::renderPictures(const ViewState& v) {
@@ -582,11 +589,9 @@ void TForm1::renderPictures(const ViewState& v) {
         auto* widget = static_cast<PictureBox*>(controls_[i]);
         const QString name = QString::fromStdString(record->Picture);
         widget->setPictureName(name);
-        const QString description = (widget == Image1 || widget == Image2)
-                                        ? cardDescription(name)
-                                        : coverDescription(name);
-        if (widget->accessibleDescription() != description)
-            widget->setAccessibleDescription(description);
+        const QString description =
+            (widget == Image1 || widget == Image2) ? cardDescription(name) : coverDescription(name);
+        if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
     }
 }
 
@@ -608,78 +613,27 @@ void TForm1::renderTimers(const ViewState& v) {
 void TForm1::readUserEdits(ViewState& v) const {
     v.Edit1.Text = Edit1->text().toStdString();
     v.Edit2.Text = Edit2->text().toStdString();
-    const QString chooserText = ComboBox1->currentText();
-    if (chooserText != QString::fromStdString(chooserText_)) chooserText_ = chooserText.toStdString();
-    v.ComboBox1.Text = chooserText_;
-
-    // The history box is read back only when the pupil changed it since it was last shown. Each
-    // block is a logical line however it wraps; the lines the pupil did not touch keep their
-    // bytes, and an edited line is its text as shown, no-break spaces included.
-    QTextDocument* doc = Memo1->document();
-    if (!doc->isModified()) return;
-    std::vector<std::string> lines;
-    std::vector<ShownBlock> blocks;
-    std::vector<bool> used(shownBlocks_.size(), false);
-    const auto untouched = [&](const QTextBlock& first) {
-        const int tag = first.userState();
-        if (tag < 0 || static_cast<std::size_t>(tag) >= shownBlocks_.size() || shownBlocks_[tag].part != 0) return 0;
-        const int parts = shownBlocks_[tag].parts;
-        QTextBlock block = first;
-        for (int part = 0; part < parts; ++part, block = block.next()) {
-            const auto k = static_cast<std::size_t>(tag + part);
-            if (!block.isValid() || block.userState() != tag + part || used[k] || block.text() != shownBlocks_[k].text)
-                return 0;
-        }
-        return parts;
-    };
-    if (!doc->isEmpty()) {
-        for (QTextBlock block = doc->begin(); block.isValid();) {
-            const std::size_t line = lines.size();
-            if (const int parts = untouched(block)) {
-                const int tag = block.userState();
-                lines.push_back(shownHistory_[shownBlocks_[tag].line]);
-                for (int part = 0; part < parts; ++part, block = block.next()) {
-                    used[static_cast<std::size_t>(tag + part)] = true;
-                    block.setUserState(static_cast<int>(blocks.size()));
-                    blocks.push_back({block.text(), line, part, parts});
-                }
-            } else {
-                lines.push_back(block.text().toStdString());
-                block.setUserState(static_cast<int>(blocks.size()));
-                blocks.push_back({block.text(), line, 0, 1});
-                block = block.next();
-            }
-        }
-    }
-    v.Memo1.Lines = lines;
-    shownHistory_ = std::move(lines);
-    shownBlocks_ = std::move(blocks);
-    doc->setModified(false);
+    v.ComboBox1.Text = ComboBox1->readText();
+    // The history is copied only when the pupil changed it since it was last shown.
+    if (Memo1->edited()) v.Memo1.Lines = Memo1->readLines();
 }
 
 int TForm1::label4Width(const std::string& caption) const {
     return textBox(Label4->font(), fromCaption(caption)).width();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // The chooser's prompt "Qui joue ?" is selected whenever the chooser takes the keyboard or
-    // is clicked, so a pupil who types a name replaces it instead of writing after it. (Later,
-    // once the click has placed the cursor.)
-    if ((watched == ComboBox1 || watched == ComboBox1->lineEdit()) &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) &&
-        ComboBox1->currentText() == QLatin1String(kChooserPrompt)) {
-        QTimer::singleShot(0, ComboBox1->lineEdit(), [edit = ComboBox1->lineEdit()] {
-            if (edit->text() == QLatin1String(kChooserPrompt)) edit->selectAll();
-        });
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TForm1::followPointer(QPoint global) {
     // The control under the pointer is the topmost visible one whose box holds it; a windowed
     // control over a cover (a button, a panel) takes the pointer from it.
     QWidget* under = childAt(mapFromGlobal(global));
-    PictureBox* cover = under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr;
+    pointerOn(under == Image3 ? Image3 : under == Image4 ? Image4 : nullptr);
+}
+
+void TForm1::pointerGone() {
+    pointerOn(nullptr);
+}
+
+void TForm1::pointerOn(PictureBox* cover) {
     if (cover == coverUnderPointer_) return;
     PictureBox* previous = coverUnderPointer_;
     coverUnderPointer_ = cover;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window Form1: a frameless, always-on-top window with a menu, the play area placed in
 // its inner area, the entry and end panels, and the three timers. It shows the view-state record
@@ -8,10 +10,8 @@
 // Image3, commence, MenuItem8, Timer2, ...), so the program wires the event table with control().
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QMainWindow>
 #include <QPoint>
@@ -21,9 +21,7 @@
 #include "game/controls.h"
 #include "game/view_state.h"
 
-class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -32,9 +30,12 @@ namespace calquino {
 class AnswerEdit;
 class AutoLabel;
 class GaugeView;
+class HistoryBox;
+class Keypad;
 class BevelPanel;
 class PictureBox;
 class PlayArea;
+class PlayerChooser;
 class RegistrationEdit;
 class Shape;
 
@@ -55,7 +56,8 @@ public:
     // Shows the record: visibility and enabled state, texts, colours, Label4's left edge, the
     // chooser's list, the history lines, pictures, gauge, title, geometry and timers. Only what
     // differs from the widgets is changed, so a cursor or a running timer is left alone. A timer
-    // is restarted when its start count changed since the last render.
+    // is restarted when its start count changed since the last render. The keypad beside the
+    // answer panel is shown while Qt lists a touch screen, and takes keys when the answer box does.
     void render(const ViewState& v);
 
     // Copies what the pupil typed into the record: Edit1, Edit2, the chooser's text and the
@@ -66,7 +68,7 @@ public:
     int label4Width(const std::string& caption) const;
 
     // The text field that shows that field of the record.
-    QWidget* widgetOf(Edit ViewState::* field) const;
+    QWidget* widgetOf(Edit ViewState::*field) const;
 
     // The control, menu item or timer of that name, of kind T. A name the window lacks is a fault
     // of the build: it stops the program with a message naming the control, in every build type.
@@ -77,9 +79,6 @@ public:
         if (!found) missingControl(name);
         return found;
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
@@ -97,6 +96,7 @@ private:
     void renderPictures(const ViewState& v);
     void renderTimers(const ViewState& v);
     void renderGeometry(const ViewState& v);
+    void renderKeypad(const ViewState& v);
     // The covers (Image3 and Image4) emit their pointerEntered and pointerLeft when the control
     // under the pointer, found at a pointer event, becomes or stops being one of them. A control
     // hidden or shown under a resting pointer changes nothing until the next pointer event.
@@ -105,6 +105,9 @@ private:
     // Runs at every pointer event that reaches a control of this window, with the pointer's
     // place on the screen.
     void followPointer(QPoint global);
+    // A finger lifted from a touch screen: no control is under the pointer any more.
+    void pointerGone();
+    void pointerOn(PictureBox* cover);
     friend class PointerFollower;
 
     QWidget* backdrop_ = nullptr;
@@ -132,35 +135,19 @@ private:
     BevelPanel* Entree = nullptr;
     AutoLabel* Label5 = nullptr;
     PictureBox* Image5 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    PlayerChooser* ComboBox1 = nullptr;
+    HistoryBox* Memo1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     RegistrationEdit* Edit2 = nullptr;
     QPushButton* Button5 = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
+    Keypad* keypad_ = nullptr;  // the keypad for touch screens, beside the answer panel
 
     std::array<QObject*, kControls.size()> controls_{};  // by the control table's index
     std::array<unsigned, kControls.size()> timerStarts_{};
-    QRect shownFrame_;                               // the window geometry as last placed
-    std::vector<std::string> shownItems_;            // the chooser's list as last shown
-    mutable std::vector<std::string> shownHistory_;  // the history lines as last shown or read
-    // One per block of the history box, numbered by the block's user state: the text the block
-    // showed, and which part of which line of shownHistory_ it is (a line holding a paragraph
-    // separator shows as several blocks). A line whose blocks still show their texts is handed
-    // back byte for byte, whatever Qt made of its characters (no-break spaces, separators,
-    // bytes that are not UTF-8).
-    struct ShownBlock {
-        QString text;
-        std::size_t line;
-        int part;
-        int parts;
-    };
-    mutable std::vector<ShownBlock> shownBlocks_;
-    // The chooser's text as bytes: as last shown, read, or chosen from the list, so that an entry
-    // whose name is not UTF-8 comes back as the name it lists.
-    mutable std::string chooserText_;
+    QRect shownFrame_;  // the window geometry as last placed
     bool rendering_ = false;
     PictureBox* coverUnderPointer_ = nullptr;  // Image3, Image4 or none, at the last pointer event
 };

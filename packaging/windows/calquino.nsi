@@ -1,3 +1,5 @@
+; SPDX-FileCopyrightText: 2026 Calquino developers
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer of Calquino (64-bit, Unicode), made by `make windows` with makensis.
 ;
 ;   makensis -DVERSION=0.1 -DGAME=<calquino.exe> -DBILAN=<calquino-bilan.exe> -DSIM=<calquino-sim.exe>

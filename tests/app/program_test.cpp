@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program through its real window and its real event wiring, under the offscreen platform:
 // a pupil registers, plays, peeks, answers, meets the error box, reaches the end of a period and
 // quits by each path; the player file on disk is what the pupil's progress depends on.
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -31,6 +34,7 @@
 #include "app/qt_french.h"
 #include "app/toolkit.h"
 #include "window/gauge.h"
+#include "window/widgets.h"
 
 using namespace calquino;
 
@@ -79,7 +83,9 @@ bool runChild(QProcess& child, const QString& folder, const char* mode) {
     return child.waitForFinished(30000);
 }
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
 // The program started in an empty working folder.
 struct Started {
@@ -107,7 +113,9 @@ struct Started {
         if (!c) qFatal("no control %s", name);
         return c;
     }
-    QString playerFile(const char* name) { return folder.filePath(QStringLiteral("Eleves/KEMU1/") + QLatin1String(name)); }
+    QString playerFile(const char* name) {
+        return folder.filePath(QStringLiteral("Eleves/KEMU1/") + QLatin1String(name));
+    }
 
     void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void menu(const char* item) { child<QAction>(item)->trigger(); }
@@ -120,18 +128,22 @@ struct Started {
         QTest::keyClick(target, k);
     }
     void typeAnswer(const QString& text) { QTest::keyClicks(child("Edit1"), text); }
-    // Enter held down: a press, the key's auto-repeats, then the release, each sent where the
-    // keyboard focus is at that moment.
-    void holdEnter(int repeats) {
-        auto send = [this](QEvent::Type type, bool autoRepeat) {
+    // Enter (or the number pad's Enter) held down: a press, the key's auto-repeats, then the
+    // release, each sent where the keyboard focus is at that moment. The repeats come as Qt flags
+    // them (a release and a press, both marked), or as an X server with detectable auto-repeat
+    // sends them: presses alone, which Qt does not mark.
+    enum class Repeats { FlaggedPairs, PressesOnly };
+    void holdEnter(int repeats, Repeats style = Repeats::FlaggedPairs, int qtKey = Qt::Key_Return) {
+        auto send = [this, qtKey](QEvent::Type type, bool autoRepeat) {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
-            QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+            const auto mods = qtKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QKeyEvent event(type, qtKey, mods, QStringLiteral("\r"), autoRepeat);
             QApplication::sendEvent(target, &event);
         };
         send(QEvent::KeyPress, false);
         for (int i = 0; i < repeats; ++i) {
-            send(QEvent::KeyRelease, true);
-            send(QEvent::KeyPress, true);
+            if (style == Repeats::FlaggedPairs) send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, style == Repeats::FlaggedPairs);
         }
         send(QEvent::KeyRelease, false);
     }
@@ -148,6 +160,25 @@ struct Started {
         click("BitBtn1");
         key(Qt::Key_Return);
     }
+    // A key as the platform gives it, with the code of its place on the keyboard, sent where
+    // the keyboard focus is.
+    void nativeKey(quint32 scanCode, int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, qtKey, mods, scanCode, 0, 0, text);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    // A player at level 3, chosen in the chooser: "Niveau précédent" then has a level to go down.
+    void playerAtLevel3() {
+        QFile file(playerFile("Lou"));
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the player file");
+        file.write("*_*\r\n3\r\nTes r\xc3\xa9sultats :\r\n");
+        file.close();
+        QLineEdit* chooser = child<QComboBox>("ComboBox1")->lineEdit();
+        chooser->clear();
+        QTest::keyClicks(chooser, QStringLiteral("Lou"));
+    }
     void pointerOn(const char* cover) { QTest::mouseMove(child(cover), QPoint(120, 120)); }
     void pointerOnTable() { QTest::mouseMove(child("GroupBox1"), QPoint(420, 420)); }
 };
@@ -163,6 +194,12 @@ private slots:
     void enterStartsPlayOnlyOnTheReadyScreen();
     void holdingEnterPressesOneButtonOnly_data();
     void holdingEnterPressesOneButtonOnly();
+    void enterStartsPlayAfterNiveauPrecedent_data();
+    void enterStartsPlayAfterNiveauPrecedent();
+    void topRowTypesDigitsInTheAnswerBoxOnly_data();
+    void topRowTypesDigitsInTheAnswerBoxOnly();
+    void numberPadWithoutNumLockTypesDigits();
+    void keypadTypesInTheAnswerBox();
     void peeksAnswersAndTheGauge();
     void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
     void aBoxOverARestingPointerCountsNoPeek_data();
@@ -226,12 +263,24 @@ void ProgramTest::enterStartsPlayOnlyOnTheReadyScreen() {
 // auto-repeats press nothing, so "Commencer" waits for a fresh Enter.
 void ProgramTest::holdingEnterPressesOneButtonOnly_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Jouer") << QStringLiteral("BitBtn1");
-    QTest::newRow("Continuer") << QStringLiteral("BitBtn2");
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("key");
+    const int flagged = static_cast<int>(Started::Repeats::FlaggedPairs);
+    const int presses = static_cast<int>(Started::Repeats::PressesOnly);
+    QTest::newRow("Jouer") << QStringLiteral("BitBtn1") << flagged << int(Qt::Key_Return);
+    QTest::newRow("Continuer") << QStringLiteral("BitBtn2") << flagged << int(Qt::Key_Return);
+    QTest::newRow("Jouer, repeats as presses")
+        << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Return);
+    QTest::newRow("Continuer, repeats as presses")
+        << QStringLiteral("BitBtn2") << presses << int(Qt::Key_Return);
+    QTest::newRow("Jouer, number pad Enter")
+        << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Enter);
 }
 
 void ProgramTest::holdingEnterPressesOneButtonOnly() {
     QFETCH(QString, button);
+    QFETCH(int, repeats);
+    QFETCH(int, key);
     Started s;
     s.form().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&s.form()));
@@ -247,11 +296,187 @@ void ProgramTest::holdingEnterPressesOneButtonOnly() {
     }
     s.child(qPrintable(button))->setFocus(Qt::TabFocusReason);
     QVERIFY(s.child(qPrintable(button))->hasFocus());
-    s.holdEnter(5);
+    s.holdEnter(5, static_cast<Started::Repeats>(repeats), key);
     QVERIFY2(s.child("commence")->isVisible(), "the held Enter pressed the button");
     QVERIFY2(!s.child<QTimer>("Timer2")->isActive(), "the held Enter also pressed Commencer");
     s.key(Qt::Key_Return);
     QVERIFY(s.child<QTimer>("Timer2")->isActive());
+}
+
+// "Niveau précédent" shows the ready screen with the answer box and "Vérifier" disabled before
+// "Commencer" comes, so no control holds the keyboard; Enter in the window must still start the
+// period, from play, from the end screen and after "Changer de joueur".
+void ProgramTest::enterStartsPlayAfterNiveauPrecedent_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("playing") << QStringLiteral("playing");
+    QTest::newRow("end screen") << QStringLiteral("end");
+    QTest::newRow("entry screen after Changer de joueur") << QStringLiteral("entry");
+}
+
+void ProgramTest::enterStartsPlayAfterNiveauPrecedent() {
+    QFETCH(QString, from);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    s.playerAtLevel3();
+    s.click("BitBtn1");
+    s.key(Qt::Key_Return);
+    QVERIFY(s.child<QTimer>("Timer2")->isActive());
+    BoxCloser closer;
+    if (from == QLatin1String("end")) {
+        s.tick("Timer2", 100);
+        QVERIFY(s.child("Fini")->isVisible());
+        s.form().activateWindow();  // back from the box
+        QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    } else if (from == QLatin1String("entry")) {
+        s.menu("MenuItem6");
+        QVERIFY(s.child("Entree")->isVisible());
+    }
+    s.menu("MenuItem5");
+    QCOMPARE(s.jeu().state.niveau, 2);
+    QVERIFY(s.child("commence")->isVisible());
+    QVERIFY(!s.child<QTimer>("Timer2")->isActive());
+    s.key(Qt::Key_Return);
+    QVERIFY2(s.child<QTimer>("Timer2")->isActive(), "Enter on the ready screen did not start the period");
+    QVERIFY(!s.child("commence")->isVisible());
+}
+
+// On a French (or Belgian) keyboard the keys marked 1 to 0 type & é " ' ( - è _ ç à without Shift:
+// in the answer box each types the digit marked on it, with or without Shift, found by its place
+// (its scan code); in the registration box the keys type what the layout gives.
+void ProgramTest::topRowTypesDigitsInTheAnswerBoxOnly_data() {
+    QTest::addColumn<QString>("layout");  // what the ten keys type, 1 to 0
+    QTest::addColumn<bool>("shift");
+    const QString french = QStringLiteral("&é\"'(-è_çà");
+    const QString belgian = QStringLiteral("&é\"'(§è!çà");
+    QTest::newRow("French") << french << false;
+    QTest::newRow("Belgian") << belgian << false;
+    QTest::newRow("French with Shift") << QStringLiteral("1234567890") << true;
+    QTest::newRow("Belgian with Shift") << QStringLiteral("1234567890") << true;
+}
+
+void ProgramTest::topRowTypesDigitsInTheAnswerBoxOnly() {
+    QFETCH(QString, layout);
+    QFETCH(bool, shift);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    // the code of the n-th key of the top row (0 for the key marked 1) on this platform
+    const auto topRow = [](int n) {
+        return static_cast<quint32>(kNativeKeyCodes == KeyCodes::Windows ? 0x02 + n : 10 + n);
+    };
+    const auto press = [&](int n) {
+        const QChar c = layout.at(n);
+        const int qtKey = c.isDigit() ? Qt::Key_0 + c.digitValue() : int(c.toUpper().unicode());
+        s.nativeKey(topRow(n), qtKey, shift ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    };
+
+    // the registration box takes the layout's characters: a name may hold "é" or "&"
+    QTest::mouseDClick(s.child("Edit2"), Qt::LeftButton);
+    QVERIFY(s.child("Edit2")->hasFocus());
+    for (int n = 0; n < 10; ++n) press(n);
+    QCOMPARE(s.child<QLineEdit>("Edit2")->text(), layout);
+
+    s.child<QLineEdit>("Edit2")->clear();
+    QTest::keyClicks(s.child("Edit2"), QStringLiteral("Lou"));
+    s.click("Button5");
+    s.click("BitBtn1");
+    s.key(Qt::Key_Return);
+    QVERIFY(s.child("Edit1")->hasFocus());
+    auto* answer = s.child<QLineEdit>("Edit1");
+    for (int n : {0, 1, 2}) press(n);
+    QCOMPARE(answer->text(), QStringLiteral("123"));
+    answer->clear();
+    for (int n : {9, 8, 3, 7}) press(n);  // 0 9 4 8: at most three characters
+    QCOMPARE(answer->text(), QStringLiteral("094"));
+    answer->clear();
+
+    // the sum typed on the top row is judged and scores
+    const int sum = s.jeu().state.somme;
+    for (QChar c : QString::number(sum)) press(c.digitValue() == 0 ? 9 : c.digitValue() - 1);
+    QCOMPARE(answer->text(), QString::number(sum));
+    s.key(Qt::Key_Return);
+    QCOMPARE(s.jeu().state.points, 1);
+}
+
+// A number pad with Num Lock off sends End, Down, Page Down, Left, ...; in the answer box each
+// key types the digit printed on it, as with Num Lock on. The arrows of their own block still
+// move the cursor.
+void ProgramTest::numberPadWithoutNumLockTypesDigits() {
+    Started s;
+    s.playing();
+    auto* answer = s.child<QLineEdit>("Edit1");
+    QVERIFY(answer->hasFocus());
+    struct PadKey {
+        quint32 x11, windows;
+        int qtKey;
+        QChar digit;
+    };
+    const PadKey pad[] = {{90, 0x52, Qt::Key_Insert, u'0'}, {87, 0x4F, Qt::Key_End, u'1'},
+                          {88, 0x50, Qt::Key_Down, u'2'},   {89, 0x51, Qt::Key_PageDown, u'3'},
+                          {83, 0x4B, Qt::Key_Left, u'4'},   {84, 0x4C, Qt::Key_Clear, u'5'},
+                          {85, 0x4D, Qt::Key_Right, u'6'},  {79, 0x47, Qt::Key_Home, u'7'},
+                          {80, 0x48, Qt::Key_Up, u'8'},     {81, 0x49, Qt::Key_PageUp, u'9'}};
+    for (const PadKey& key : pad) {
+        // by its place, and by Qt's mark of a number pad key where the platform gives no code
+        for (quint32 code : {kNativeKeyCodes == KeyCodes::Windows ? key.windows : key.x11, 0u}) {
+            answer->clear();
+            s.nativeKey(code, key.qtKey, Qt::KeypadModifier, QString());
+            QVERIFY2(answer->text() == QString(key.digit),
+                     qPrintable(QStringLiteral("code %1 typed \"%2\"").arg(code).arg(answer->text())));
+        }
+    }
+    // the arrow keys beside the number pad move the cursor
+    answer->setText(QStringLiteral("12"));
+    answer->setCursorPosition(2);
+    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x14B : 113, Qt::Key_Left, Qt::NoModifier,
+                QString());
+    QCOMPARE(answer->cursorPosition(), 1);
+    s.nativeKey(kNativeKeyCodes == KeyCodes::Windows ? 0x4F : 87, Qt::Key_End, Qt::KeypadModifier,
+                QString());
+    QCOMPARE(answer->text(), QStringLiteral("112"));
+}
+
+// With a touch screen the play screen shows a keypad; each key types into the answer box through
+// the same filter and limit as the keyboard, "Vérifier" judges, and no key takes the keyboard.
+void ProgramTest::keypadTypesInTheAnswerBox() {
+    Started s;
+    QWidget* keypad = s.child("pave");
+    QVERIFY(keypad->isHidden());
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    s.playing();
+    QVERIFY(keypad->isVisible());
+    QVERIFY(keypad->isEnabled());
+    auto* answer = s.child<QLineEdit>("Edit1");
+    QVERIFY(answer->hasFocus());
+    auto tap = [&](const char* key) { QTest::mouseClick(s.child(key), Qt::LeftButton); };
+    // a finger on the key marked 1, the others clicked
+    QWidget* one = s.child("touche1");
+    const QPoint onOne = one->mapTo(&s.form(), one->rect().center());
+    QTest::touchEvent(&s.form(), finger.get()).press(0, onOne, &s.form());
+    QTest::touchEvent(&s.form(), finger.get()).release(0, onOne, &s.form());
+    QCOMPARE(answer->text(), QStringLiteral("1"));
+    for (const char* key : {"touche2", "touche3", "touche4"}) tap(key);
+    QCOMPARE(answer->text(), QStringLiteral("123"));
+    QVERIFY2(answer->hasFocus(), "a key of the keypad took the keyboard");
+    tap("toucheEffacer");
+    tap("toucheEffacer");
+    QCOMPARE(answer->text(), QStringLiteral("1"));
+    tap("toucheEffacer");
+    const QString sum = QString::number(s.jeu().state.somme);
+    for (QChar c : sum) tap(qPrintable(QStringLiteral("touche") + c));
+    QCOMPARE(answer->text(), sum);
+    s.click("BitBtn5");
+    QCOMPARE(s.jeu().state.points, 1);
+
+    // a wrong answer disables the box, and the keypad with it, for the pause
+    s.tick("Timer3", 7);
+    tap(qPrintable(QStringLiteral("touche%1").arg((s.jeu().state.somme + 1) % 10)));
+    s.click("BitBtn5");
+    QVERIFY(!answer->isEnabled());
+    QVERIFY(!keypad->isEnabled());
+    s.tick("Timer3", 7);
+    QVERIFY(keypad->isEnabled());
 }
 
 // Peeks come from pointer moves; a right answer with Enter scores and shows in the gauge; a wrong
@@ -326,7 +551,8 @@ void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
 void ProgramTest::aBoxOverARestingPointerCountsNoPeek_data() {
     QTest::addColumn<QString>("box");
     QTest::newRow("error box for 3.") << QStringLiteral("calquino: \"3.\" is an invalid integer");
-    QTest::newRow("nothing written, Vérifier by the keyboard") << QStringLiteral("calquino: Tu n'as rien écrit");
+    QTest::newRow("nothing written, Vérifier by the keyboard")
+        << QStringLiteral("calquino: Tu n'as rien écrit");
     QTest::newRow("end of the period") << QStringLiteral("Bravo !: C'est fini pour cette fois.");
 }
 
@@ -396,10 +622,11 @@ void ProgramTest::hundredTicksEndThePeriodAndSaveTheDatedLine() {
     QCOMPARE(behind, QStringLiteral("t=100 score=1 Edit1 0 BitBtn5 0"));
     QVERIFY(s.child("Fini")->isVisible());
     QVERIFY(!s.child<QTimer>("Timer2")->isActive());
-    QCOMPARE(s.child<QLabel>("Label4")->text(), QStringLiteral("Pas assez de points.\nTu restes au niveau 1."));
-    QCOMPARE(fileBytes(s.playerFile("Lou")),
-             (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
-              QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+    QCOMPARE(s.child<QLabel>("Label4")->text(),
+             QStringLiteral("Pas assez de points.\nTu restes au niveau 1."));
+    QCOMPARE(fileBytes(s.playerFile("Lou")), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") +
+                                              today() + QStringLiteral(" -> Niveau 1 : 1 points.\r\n"))
+                                                 .toUtf8());
 }
 
 // A save that fails while quitting must not lose the period: the menu "Quitter" and a close
@@ -430,14 +657,18 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     QVERIFY(s.form().close());
     QVERIFY(s.jeu().stopRequested);
     QCOMPARE(fileBytes(path), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +
-                               QStringLiteral(" -> Niveau 1 : 1 points.\r\n")).toUtf8());
+                               QStringLiteral(" -> Niveau 1 : 1 points.\r\n"))
+                                  .toUtf8());
 }
 
 // A listed entry, chosen, loads the file it names, whatever the bytes of its name.
 void ProgramTest::listedNameThatIsNotUtf8LoadsItsFile() {
     Started s;
-    const std::string name = "L\xE9" "a";
-    std::ofstream(s.folder.filePath(QStringLiteral("Eleves/KEMU1/")).toStdString() + name, std::ios::binary)
+    const std::string name =
+        "L\xE9"
+        "a";
+    std::ofstream(s.folder.filePath(QStringLiteral("Eleves/KEMU1/")).toStdString() + name,
+                  std::ios::binary)
         << "*_*\r\n3\r\nTes r\xC3\xA9sultats :\r\nune ligne\r\n";
     s.registerPupil(QStringLiteral("Zoe"));  // the list is read again
     auto* chooser = s.child<QComboBox>("ComboBox1");
@@ -457,10 +688,14 @@ void ProgramTest::listedNameThatIsNotUtf8LoadsItsFile() {
 // for them, plus what the pupil added, without the characters that would cut it when read back.
 void ProgramTest::savedHistoryKeepsWhatThePupilDidNotTouch() {
     Started s;
-    const QByteArray history("Tes r\xC3\xA9sultats\xC2\xA0:\r\n"  // no-break space
-                             "a\xE2\x80\xA8" "b\r\n"                 // line separator
-                             "c\xE2\x80\xA9" "d\r\n"                 // paragraph separator
-                             "L\xE9" "a\r\n");                       // not UTF-8
+    const QByteArray history(
+        "Tes r\xC3\xA9sultats\xC2\xA0:\r\n"  // no-break space
+        "a\xE2\x80\xA8"
+        "b\r\n"  // line separator
+        "c\xE2\x80\xA9"
+        "d\r\n"  // paragraph separator
+        "L\xE9"
+        "a\r\n");  // not UTF-8
     QFile file(s.playerFile("Lou"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("*_*\r\n1\r\n" + history);
@@ -566,7 +801,8 @@ void ProgramTest::fullScreenThenNormal() {
 void ProgramTest::withoutADisplayItSaysSoInOneLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
-    QTest::newRow("Qt's -platform option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
+    QTest::newRow("Qt's -platform option")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")};
 }
 
 void ProgramTest::withoutADisplayItSaysSoInOneLine() {
@@ -591,8 +827,9 @@ void ProgramTest::withoutADisplayItSaysSoInOneLine() {
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
     const QString err = QString::fromUtf8(program.readAllStandardError());
-    QCOMPARE(err, QStringLiteral("calquino : aucun affichage graphique n'est disponible, le programme ne peut "
-                                 "pas démarrer.\n"));
+    QCOMPARE(err,
+             QStringLiteral("calquino : aucun affichage graphique n'est disponible, le programme ne peut "
+                            "pas démarrer.\n"));
 }
 
 // The child of cancelInTheErrorBoxEndsTheProgramAtOnce: a period with a point, then "3." and Cancel.
@@ -603,7 +840,10 @@ static int cancelChild() {
     s.key(Qt::Key_Return);
     s.tick("Timer3", 7);
     BoxCloser closer(QMessageBox::Cancel);
-    QTimer::singleShot(0, [] { std::fputs("box shown\n", stdout); std::fflush(stdout); });
+    QTimer::singleShot(0, [] {
+        std::fputs("box shown\n", stdout);
+        std::fflush(stdout);
+    });
     s.typeAnswer(QStringLiteral("3."));
     s.key(Qt::Key_Return);
     std::fputs("went on\n", stdout);
@@ -618,9 +858,9 @@ void ProgramTest::deferredStyleIconsAreTheStylesOwn() {
     auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
     QVERIFY(proxy);
     const QStyle* base = proxy->baseStyle();
-    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
-                       QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOkButton,
-                       QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxCritical}) {
+    for (auto which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxCritical}) {
         const QIcon deferred = proxy->standardIcon(which);
         const QIcon own = base->standardIcon(which);
         QVERIFY(!deferred.isNull());
@@ -641,7 +881,8 @@ void ProgramTest::boxesLoadNoImageFormatPlugin() {
     QProcess child;
     QVERIFY(runChild(child, folder.path(), "CALQUINO_TEST_BOXES"));
     QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("boxes shown: 2\nplugins:\n"));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+             QStringLiteral("boxes shown: 2\nplugins:\n"));
 }
 
 // Right-click in the registration box: Qt's own menu speaks French, whatever the system's
@@ -682,7 +923,8 @@ static int boxesChild() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.find("/imageformats/") != std::string::npos) std::printf(" %s", line.substr(line.rfind('/') + 1).c_str());
+        if (line.find("/imageformats/") != std::string::npos)
+            std::printf(" %s", line.substr(line.rfind('/') + 1).c_str());
     std::printf("\n");
     return 0;
 }

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """calquino-bilan run as a process on fixture player folders.
 
     bilan_test.py PATH_TO_CALQUINO_BILAN [unittest arguments, e.g. a test class]"""
@@ -10,53 +12,54 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
 import page_dom  # noqa: E402
+# The problem table and the levels' bands are the testkit's: a copy written apart from the rules'
+# code, so the grids are checked against a second reading of the table.
+from calquino_testkit.fixtures import (BANDS, PAIRS, answer, details_folder, player_file,  # noqa: E402
+                                       player_folder, result, write_details, write_player)
 
 BILAN = None
 HEADER = ["Élève", "Niveau", "Séances", "Dernière séance", "Derniers points", "Meilleurs points", "Progression",
           "Sommes"]
-DETAIL_HEADER = "date\tniveau\ta\tb\treponse\tjuste\tregards\tsecondes\n"
-# The problem table, and the band of indices of each level.
-PAIRS = [(0, 0), (1, 0), (1, 1), (0, 1), (2, 0), (0, 2), (2, 1), (1, 2), (2, 2), (3, 0), (0, 3), (3, 1), (1, 3), (3, 2),
-         (2, 3), (4, 0), (0, 4), (4, 1), (1, 4), (5, 0), (0, 5), (3, 3), (4, 2), (2, 4), (5, 1), (1, 5), (4, 3), (3, 4),
-         (5, 2), (2, 5), (4, 4), (5, 3), (3, 5), (5, 4), (4, 5), (5, 5)]
-BANDS = {1: (1, 8), 2: (4, 12), 3: (7, 20), 4: (10, 25), 5: (12, 29), 6: (16, 32), 7: (20, 35), 8: (4, 35)}
 
 
-def result(date, level, points):
-    return "%s -> Niveau %s : %s points." % (date, level, points)
-
-
-def player_file(level, history, ending="\r\n"):
-    lines = ["*_*", str(level)] + list(history)
-    return "".join(line + ending for line in lines).encode()
-
-
-def answer(a, b, right, peeks=0, typed=None, level=3, date="2026-01-05T09:14:03", tenths=42):
-    """One line of a detail file."""
-    if typed is None:
-        typed = str(a + b if right else a + b + 1)
-    return "%s\t%s\t%d\t%d\t%s\t%d\t%d\t%d.%d\n" % (date, level, a, b, typed, 1 if right else 0, peeks,
-                                                       tenths // 10, tenths % 10)
+NBSP = "\u00a0"
+# The class of each state of a cell and the mark it shows.
+STATES = {"sait": ("s", "✓"), "compte": ("c", "∴"), "pasencore": ("p", "✗"), "peu": ("r", "?"), "jamais": ("j", "")}
 
 
 def sums_grid(cell):
-    """The pupil's grid in the "Sommes" cell: {(a, b): (classes, tooltip, text alternative)}."""
-    table = next(cell.iter("table"))
-    return grid_cells(table)
+    """The pupil's grid in the "Sommes" cell: {(a, b): (classes, text)}."""
+    return grid_cells(next(cell.iter("table")))
 
 
 def grid_cells(table):
     out = {}
     for a, tr in enumerate(list(table.iter("tr"))[1:]):
         for b, td in enumerate(td for td in tr.children if not isinstance(td, str) and td.tag == "td"):
-            span = next(e for e in td.iter("span") if e.attrs.get("class") == "va")
-            out[(a, b)] = (set(td.attrs.get("class", "").split()), td.attrs.get("title"), span.text())
+            out[(a, b)] = (td.classes(), td.text())
     return out
+
+
+def numbers(cell):
+    """The lines of the numbers under a grid, by sum: {"4+5": text}."""
+    details = next(cell.iter("details"))
+    return {li.text().split(NBSP)[0]: li.text().replace(NBSP, " ") for li in details.iter("li")}
+
+
+def not_pupils(root):
+    """The files listed apart: {name: reason}."""
+    section = root.find_id("pas-eleves")
+    if section is None:
+        return {}
+    return {next(li.iter("strong")).text(): li.text().split(NBSP + ": ", 1)[1] for li in section.iter("li")}
 
 
 class Folder:
@@ -65,19 +68,15 @@ class Folder:
     def __init__(self, test):
         self.base = tempfile.mkdtemp(prefix="bilan-test-")
         test.addCleanup(shutil.rmtree, self.base, True)
-        self.path = os.path.join(self.base, "Eleves", "KEMU1")
+        self.path = player_folder(self.base)
         os.makedirs(self.path)
 
     def add(self, name, data):
-        with open(os.path.join(self.path.encode(), name.encode() if isinstance(name, str) else name), "wb") as f:
-            f.write(data)
+        write_player(self.path, name, data)
 
     def add_details(self, name, lines, header=True):
         """The pupil's detail file, beside the player folder."""
-        folder = os.path.join(self.base, "Eleves", "Details")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, name + ".tsv"), "wb") as f:
-            f.write(((DETAIL_HEADER if header else "") + "".join(lines)).encode())
+        write_details(details_folder(self.base), name, lines, header)
 
     def snapshot(self):
         out = {}
@@ -146,8 +145,6 @@ class RowsTest(unittest.TestCase):
             "CtrlZ": ["2", "2", "15/12/2025", "3", "12"],
             "CtrlZInLine": ["2", "2", "15/12/2025", "3", "12"],
             "NoTitle": ["1", "1", "03/01/2026", "5", "5"],
-            "BadLevel": ['"abc" is an invalid integer', "1", "03/01/2026", "5", "5"],
-            "EmptyFile": ['"" is an invalid integer', "0", "", "", ""],
             "LevelOnly": ["10", "0", "", "", ""],
             "Notes": ["3", "3", "09/01/2026", "8", "11"],
             "Dates": ["4", "5", "13/01/2026", "0", "4"],
@@ -156,6 +153,14 @@ class RowsTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(rows[name][0][1:6], values)
         self.assertEqual(set(rows), set(expected))
+        # The level the last points were scored at, and a level past 8, in a small note.
+        self.assertEqual(rows["CrLf"][1][4].text(), "3au niveau 2")
+        self.assertEqual(rows["LevelOnly"][1][1].text(), "10a réussi le niveau 8")
+        # Files whose level line does not read are no pupils: listed apart with the reason.
+        html_text = page_of(self, folder)
+        self.assertEqual(not_pupils(page_dom.parse(html_text)), {
+            "BadLevel": "niveau illisible" + NBSP + ": «" + NBSP + "abc" + NBSP + "» n'est pas un nombre entier",
+            "EmptyFile": "niveau illisible" + NBSP + ": la deuxième ligne est vide"})
 
         # Lines that are not results are shown under the name as notes, the title and empty lines
         # left out.
@@ -171,17 +176,26 @@ class RowsTest(unittest.TestCase):
         folder.add("Lou", player_file(3, ["Tes résultats :", result("01/12/2025", 1, 4), result("02/12/2025", 1, 12),
                                           result("03/12/2025", 2, 10), result("04/12/2025", 3, 6)]))
         folder.add("Zoé", player_file(1, [result("01/12/2025", 1, 2)]))
-        _, rows, _ = rows_by_name(page_of(self, folder))
+        folder.add("Léa", player_file(2, [result("01/12/2025", 1, 4 + i % 30) for i in range(3000)]))
+        html_text = page_of(self, folder)
+        _, rows, _ = rows_by_name(html_text)
         svg = next(rows["Lou"][1][6].iter("svg"))
         self.assertEqual(next(svg.iter("title")).text(), "4 séances, de 4 à 12 points, niveaux 1, 2, 3")
-        points = next(svg.iter("polyline")).attrs["points"].split()
-        self.assertEqual(len(points), 4)
-        heights = [float(p.split(",")[1]) for p in points]
-        self.assertTrue(heights[1] < heights[2] < heights[3] < heights[0], heights)  # higher is more points
+        # The points, upwards, on the scale of the whole class: 0 to 40 for Léa's best of 33.
+        plot = next(s for s in svg.iter("svg"))
+        self.assertEqual(plot.attrs["viewbox"], "0 -40 239 40")
+        self.assertEqual([t.text() for t in next(g for g in svg.iter("g")).iter("text")], ["0", "10", "40"])
+        path = next(p for p in plot.iter("path") if p.classes() == {"points"}).attrs["d"]
+        self.assertEqual(path, "M0-4l80-8l79 2l80 4")
         self.assertEqual(len(list(svg.iter("rect"))), 3)  # one band per level
-        self.assertEqual(len([l for l in svg.iter("line") if "changement" in l.attrs.get("class", "")]), 2)
+        self.assertEqual(len([p for p in svg.iter("path") if "changement" in p.classes()]), 2)
         one = next(rows["Zoé"][1][6].iter("svg"))
         self.assertEqual(next(one.iter("title")).text(), "1 séance, de 2 à 2 points, niveau 1")
+        # 3,000 results draw at most one point per pixel column, the lowest and highest of each kept.
+        long_path = next(p for p in next(next(rows["Léa"][1][6].iter("svg")).iter("svg")).iter("path")
+                         if p.classes() == {"points"}).attrs["d"]
+        self.assertEqual(long_path.count("l"), 239)
+        self.assertLess(len(long_path), 240 * 16)
 
 
 class ClassTest(unittest.TestCase):
@@ -209,13 +223,61 @@ class ClassTest(unittest.TestCase):
             folder.add(name, player_file(level, []))
         os.mkfifo(os.path.join(folder.path, "Tuyau"))
         root = page_dom.parse(page_of(self, folder))
-        self.assertEqual(root.find_id("nombre-eleves").text(), "8")
+        self.assertEqual(root.find_id("nombre-eleves").text(), "6")  # neither Bad nor the pipe
         self.assertEqual(root.find_id("seances-semaine").text(), str(week + 1))
         self.assertEqual(root.find_id("seances-mois").text(), str(month + 1))
-        bars = next(root.find_id("niveaux").iter("title")).text()
+        bars = next(root.find_id("niveaux").iter("title")).text().replace(NBSP, " ")
         self.assertEqual(bars, "Élèves par niveau : niveau 1 : 1, niveau 2 : 2, niveau 3 : 0, niveau 4 : 0, "
                                "niveau 5 : 0, niveau 6 : 0, niveau 7 : 0, niveau 8 : 2")
-        self.assertIn("3 élèves sans niveau de 1 à 8 lisible", root.find_id("nombre-eleves").parent.parent.text())
+        self.assertIn("1 élève sans niveau de 1 à 8", root.find_id("nombre-eleves").parent.parent.text())
+        self.assertEqual(set(not_pupils(root)), {"Bad", "Tuyau"})
+
+    def test_a_period_without_a_point_counts_from_the_answers(self):
+        today = datetime.date.today()
+        long_ago = today - datetime.timedelta(days=400)
+        stamp = today.isoformat() + "T09:00:00"
+        folder = Folder(self)
+        folder.add("Lou", player_file(1, [result(long_ago.strftime("%d/%m/%Y"), 1, 4)]))
+        folder.add_details("Lou", [answer(1, 1, False, date=stamp, level=1)] * 3)
+        root = page_of(self, folder)
+        _, rows, _ = rows_by_name(root)
+        self.assertEqual(rows["Lou"][0][2:4], ["2", today.strftime("%d/%m/%Y")])
+        self.assertEqual(rows["Lou"][1][2].text(), "2dont 1 sans point")
+        self.assertEqual(rows["Lou"][0][4], "4")  # the last points stay those of the history
+        root = page_dom.parse(root)
+        self.assertEqual(root.find_id("seances-semaine").text(), "1")
+        self.assertEqual(root.find_id("seances-mois").text(), "1")
+
+    def test_files_that_are_not_pupils(self):
+        folder = Folder(self)
+        folder.add("Zoé", player_file(2, [result("01/12/2025", 2, 6)]))
+        folder.add("Zoé~", player_file(2, [result("01/12/2025", 2, 6)]))
+        folder.add("Notes de la maîtresse", "Penser à Zoé\r\nlundi : 4+5\r\n".encode())
+        folder.add("Fermé", player_file(1, []))
+        os.chmod(os.path.join(folder.path, "Fermé"), 0)
+        folder.add_details("Notes de la maîtresse", [answer(1, 1, True)])
+        if os.access(os.path.join(folder.path, "Fermé"), os.R_OK):
+            os.remove(os.path.join(folder.path, "Fermé"))  # run as root: every file reads
+            unreadable = {}
+        else:
+            unreadable = {"Fermé": "illisible" + NBSP + ": accès refusé"}
+        done = run([folder.path])
+        self.assertEqual(done.returncode, 0)
+        root = page_dom.parse(done.stdout.decode())
+        self.assertEqual(root.find_id("nombre-eleves").text(), "1")
+        self.assertEqual(not_pupils(root), dict({
+            "Notes de la maîtresse": "niveau illisible" + NBSP + ": «" + NBSP + "lundi : 4+5" + NBSP +
+                                     "» n'est pas un nombre entier",
+            "Zoé~": "copie de sauvegarde d'un éditeur de texte"}, **unreadable))
+        self.assertEqual(rows_by_name(done.stdout.decode())[2], ["Zoé"])
+        self.assertEqual(sorted(done.stderr.decode().splitlines()),
+                         sorted("calquino-bilan : %s : %s" % item for item in not_pupils(root).items()))
+        # In neither table: the tables hold the pupils of the page.
+        for option, lines in (("--csv", 2), ("--csv-details", 1)):
+            with self.subTest(option=option):
+                table = run([option, "-", folder.path]).stdout.decode("utf-8-sig")
+                self.assertEqual(len(table.splitlines()), lines, table)
+                self.assertNotIn("maîtresse", table)
 
 
 class EscapingTest(unittest.TestCase):
@@ -232,7 +294,8 @@ class EscapingTest(unittest.TestCase):
         _, rows, _ = rows_by_name(html_text)
         self.assertIn(name, rows)
         self.assertEqual([li.text() for li in rows[name][1][0].iter("li")], ["<script>alert('note')</script>"])
-        self.assertEqual(rows["Niveau"][0][1], '"<b>1</b>" is an invalid integer')
+        self.assertEqual(not_pupils(root)["Niveau"], "niveau illisible" + NBSP + ": «" + NBSP + "<b>1</b>" + NBSP +
+                         "» n'est pas un nombre entier")
         self.assertIn("Bad\ufffdByte & \"co\"", rows)
         self.assertEqual([li.text() for li in rows["Octets"][1][0].iter("li")], ["note \ufffd( \ufffd fin"])
 
@@ -245,57 +308,64 @@ class TableTest(unittest.TestCase):
         folder.add("Élodie", player_file("x", [result("2026-01-02", 1, 0)]))
         folder.add('Ana; "la grande"', player_file(1, [result("1-2-2026", 1, 4)]))
         folder.add("Sans", player_file(1, ["Tes résultats :"]))
-        expected = ('eleve;date;niveau;points\r\n'
+        expected = ('\ufeffeleve;date;niveau;points\r\n'
                     '"Ana; ""la grande""";2026-02-01;1;4\r\n'
-                    'Élodie;2026-01-02;1;0\r\n'
                     'Lou;2025-12-14;1;12\r\n'
                     'Lou;2026-01-05;2;3\r\n').encode()
         done = run(["--csv", "-", folder.path])
-        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
+        self.assertEqual((done.returncode, done.stdout), (0, expected))
+        self.assertEqual(done.stderr.decode(), "calquino-bilan : Élodie : niveau illisible" + NBSP + ": «" + NBSP + "x" +
+                         NBSP + "» n'est pas un nombre entier\n")
 
         # Both outputs at once, to files; nothing on standard output.
         page, table = os.path.join(folder.base, "bilan.html"), os.path.join(folder.base, "bilan.csv")
         done = run(["--html", page, "--csv=" + table, folder.path])
         self.assertEqual((done.returncode, done.stdout), (0, b""))
         self.assertEqual(read(table), expected)
-        self.assertEqual(rows_by_name(read(page, False))[2], ['Ana; "la grande"', "Élodie", "Lou", "Sans"])
+        self.assertEqual(rows_by_name(read(page, False))[2], ['Ana; "la grande"', "Lou", "Sans"])
 
 
 class DetailsTest(unittest.TestCase):
     """The grid of the 36 sums from the detail files, for each pupil and for the class."""
 
-    def test_pupil_grid_counts_the_last_twenty_answers_of_each_sum(self):
+    def test_pupil_grid_from_the_recent_answers_of_each_sum(self):
         folder = Folder(self)
-        folder.add("Lou", player_file(3, ["Tes résultats :"]))
-        lines = [answer(4, 5, False)] * 5 + [answer(4, 5, True)] * 20            # only the last 20 count
-        lines += [answer(2, 3, True)] * 2 + [answer(2, 3, True, 3)] * 3 + [answer(2, 3, False, 1)]
-        lines += [answer(1, 2, False)] * 2 + [answer(1, 2, True, 1)] * 2         # a tie: the weaker
-        lines += [answer(3, 1, True, 2), answer(3, 1, True)]
-        lines += [answer(2, 3, True, 1)] * 25 + [answer(2, 3, False)] * 10        # 2+3 again: 10 of 20 wrong
-        torn = answer(5, 5, True)[:-1]                                             # a torn last line
-        folder.add_details("Lou", lines + ["pas une ligne\n", torn], header=False)
+        folder.add("Adam", player_file(3, ["Tes résultats :", result("01/12/2025", 3, 5)]))
+        old = (datetime.date.today() - datetime.timedelta(days=40)).isoformat() + "T09:00:00"
+        lines = [answer(4, 5, False)] * 5 + [answer(4, 5, True)] * 10           # only the last 10 count
+        lines += [answer(2, 3, True)] * 3 + [answer(2, 3, False)] * 2           # 3 right of 5
+        lines += [answer(1, 2, False)] * 2 + [answer(1, 2, True, 1)] * 2        # no majority: still counts
+        lines += [answer(3, 1, True)] * 2                                       # too few
+        lines += [answer(3, 3, False)] * 3 + [answer(3, 3, True)]
+        lines += [answer(0, 4, True, date=old)] * 5                             # too old
+        torn = answer(5, 5, True)[:-1]                                          # a torn last line
+        folder.add_details("Adam", lines + ["pas une ligne\n", torn], header=False)
         _, rows, _ = rows_by_name(page_of(self, folder))
-        grid = sums_grid(rows["Lou"][1][7])
+        cell = rows["Adam"][1][7]
+        self.assertEqual(next(cell.iter("table")).attrs["aria-label"], "Sommes d'Adam")
+        grid = sums_grid(cell)
         self.assertEqual(len(grid), 36)
         expected = {
-            (4, 5): ("sait", "4+5 : sait ; 20 justes sans regarder, 0 juste en regardant, 0 faux"),
-            (2, 3): ("pasencore", "2+3 : pas encore ; 0 juste sans regarder, 10 justes en regardant, 10 faux"),
-            (1, 2): ("pasencore", "1+2 : pas encore ; 0 juste sans regarder, 2 justes en regardant, 2 faux"),
-            (3, 1): ("compte", "3+1 : compte encore ; 1 juste sans regarder, 1 juste en regardant, 0 faux"),
-            (5, 5): ("jamais", "5+5 : jamais posée"),
-            (0, 0): ("jamais", "0+0 : jamais posée"),
+            (4, 5): ("sait", "sait ; 10 sans regarder, 0 en regardant, 0 faux"),
+            (2, 3): ("sait", "sait ; 3 sans regarder, 0 en regardant, 2 faux"),
+            (1, 2): ("compte", "compte encore ; 0 sans regarder, 2 en regardant, 2 faux"),
+            (3, 1): ("peu", "pas assez de réponses ; 2 sans regarder, 0 en regardant, 0 faux"),
+            (3, 3): ("pasencore", "pas encore ; 1 sans regarder, 0 en regardant, 3 faux"),
+            (0, 4): ("peu", "pas assez de réponses ; 0 sans regarder, 0 en regardant, 0 faux "
+                            "(5 réponses en tout)"),
+            (5, 5): ("jamais", None),
         }
+        listed = numbers(cell)
         first, last = BANDS[3]
         band = set(PAIRS[first:last])
         for (a, b), (state, text) in expected.items():
             with self.subTest(sum=(a, b)):
-                classes, title, alternative = grid[(a, b)]
-                if (a, b) in band:
-                    text += " ; au niveau actuel"
-                self.assertEqual((classes - {"bande"}, title, alternative), ({state}, text, text))
-        self.assertEqual({ab for ab, (classes, _, _) in grid.items() if "bande" in classes}, band)
-        self.assertEqual({ab for ab, (classes, _, _) in grid.items() if "jamais" not in classes},
-                         {(4, 5), (2, 3), (1, 2), (3, 1)})
+                classes, mark = grid[(a, b)]
+                css, shown = STATES[state]
+                self.assertEqual((classes - {"b"}, mark), ({css}, shown))
+                self.assertEqual(listed.get("%d+%d" % (a, b)), text and "%d+%d : %s" % (a, b, text))
+        self.assertEqual({ab for ab, (classes, _) in grid.items() if "b" in classes}, band)
+        self.assertEqual(len(listed), 6)
 
     def test_level_band_outlined_for_every_level(self):
         folder = Folder(self)
@@ -307,64 +377,61 @@ class DetailsTest(unittest.TestCase):
             with self.subTest(level=level):
                 first, last = BANDS.get(min(level, 8), (0, 0))
                 grid = sums_grid(rows["L%d" % level][1][7])
-                self.assertEqual({ab for ab, (classes, _, _) in grid.items() if "bande" in classes},
-                                 set(PAIRS[first:last]))
+                self.assertEqual({ab for ab, (classes, _) in grid.items() if "b" in classes}, set(PAIRS[first:last]))
 
     def test_pupils_without_details_and_unreadable_details(self):
         folder = Folder(self)
         for name in ["Adam", "Lou", "Zoé", "Élodie"]:
             folder.add(name, player_file(1, []))
+        folder.add("Inès", player_file(1, [result("01/12/2025", 1, 3)]))  # played, no detail file
         folder.add_details("Lou", [])  # the header only
         folder.add_details("Élodie", [answer(1, 1, True)[:-1]])  # one torn line
-        os.mkdir(os.path.join(folder.base, "Eleves", "Details", "Zoé.tsv"))
+        os.mkdir(os.path.join(details_folder(folder.base), "Zoé.tsv"))
         done = run([folder.path])
         self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stderr.decode(), "calquino-bilan : Zoé (détail des réponses) : Access denied\n")
+        self.assertEqual(done.stderr.decode(), "calquino-bilan : Zoé (détail des réponses) : c'est un dossier\n")
         html_text = done.stdout.decode()
         _, rows, _ = rows_by_name(html_text)
         for name in ["Adam", "Lou", "Élodie"]:
             self.assertEqual(rows[name][0][7], "pas encore de détail")
             self.assertEqual(list(rows[name][1][7].iter("table")), [])
-        self.assertEqual(rows["Zoé"][0][7], "Access denied")
+        self.assertEqual(rows["Inès"][0][7], "détail non disponible")
+        self.assertEqual(rows["Zoé"][0][7], "détail illisible" + NBSP + ": c'est un dossier")
         self.assertEqual(page_dom.parse(html_text).find_id("sommes-classe").text(), "pas encore de détail")
 
-    def test_class_grid_and_the_sums_most_pupils_still_count(self):
+    def test_class_grid_and_the_sums_to_practise(self):
         folder = Folder(self)
-        counts = {  # pupil: lines
-            "A": [answer(4, 5, True, 1), answer(3, 4, True, 2), answer(2, 2, True), answer(1, 1, False)] +
-                 [answer(4, 4, True)] * 20,
-            "B": [answer(4, 5, True, 1), answer(3, 4, True, 1), answer(2, 2, True, 1), answer(4, 4, True, 1)],
-            "C": [answer(4, 5, True, 3), answer(3, 4, True), answer(4, 4, True, 2)],
-            "D": [answer(4, 5, False), answer(0, 5, True, 1)],
+        knows, counts, wrong = [answer(0, 0, True)] * 3, [answer(0, 0, True, 2)] * 3, [answer(0, 0, False)] * 3
+
+        def on(a, b, lines):
+            return [line.replace("\t0\t0\t", "\t%d\t%d\t" % (a, b), 1) for line in lines]
+
+        pupils = {  # pupil: lines
+            "A": on(4, 5, knows) + on(2, 2, knows) + on(1, 1, wrong),
+            "B": on(4, 5, counts) + on(2, 2, knows) + on(1, 1, wrong) + on(3, 4, counts),
+            "C": on(4, 5, counts) + on(2, 2, knows) + on(1, 1, knows) + on(3, 4, counts),
+            "D": on(4, 5, wrong) + on(2, 2, counts) + [answer(0, 5, True, 1)],
         }
-        for name, lines in counts.items():
+        for name, lines in pupils.items():
             folder.add(name, player_file(5, []))
             folder.add_details(name, lines)
         folder.add("E", player_file(5, []))  # no detail file: not counted
         root = page_dom.parse(page_of(self, folder))
-        listed = [li.text() for li in root.find_id("regardent-encore").iter("li")]
+        listed = [li.text().replace(NBSP, " ") for li in root.find_id("a-travailler").iter("li")]
         self.assertEqual(listed, [
-            "4+5 : 3 élèves sur 4 regardent encore",
-            "3+4 : 2 élèves sur 3 regardent encore",
-            "4+4 : 2 élèves sur 3 regardent encore",
-            "0+5 : 1 élève sur 1 regarde encore",   # the larger share first
-            "2+2 : 1 élève sur 2 regarde encore",
+            "4+5 : 3 élèves sur 4 ne la savent pas encore (2 comptent, 1 se trompe)",
+            "3+4 : 2 élèves sur 2 ne la savent pas encore (2 comptent, 0 se trompe)",  # the larger share first
+            "1+1 : 2 élèves sur 3 ne la savent pas encore (0 compte, 2 se trompent)",
         ])
-        table = root.find_id("sommes-classe")
-        grid = grid_cells(table)
-        self.assertEqual(grid[(4, 5)][2], "4+5 : compte encore ; 3 élèves sur 4 regardent encore ; 0 réponse juste "
-                                          "sans regarder, 3 réponses justes en regardant, 1 réponse fausse")
-        self.assertEqual(grid[(1, 1)][2], "1+1 : pas encore ; 0 élève sur 1 regarde encore ; 0 réponse juste sans "
-                                          "regarder, 0 réponse juste en regardant, 1 réponse fausse")
-        self.assertEqual(grid[(5, 5)][2], "5+5 : jamais posée")
-        # The colour is what most pupils show, however many answers each gave (a tie: the weaker).
-        self.assertEqual({ab: classes for ab, (classes, _, _) in grid.items() if "jamais" not in classes},
-                         {(4, 5): {"compte"}, (3, 4): {"compte"}, (4, 4): {"compte"}, (2, 2): {"compte"},
-                          (0, 5): {"compte"}, (1, 1): {"pasencore"}})
-        shown = {ab: td for ab, td in zip(grid, (td for tr in list(table.iter("tr"))[1:]
-                                                 for td in tr.children if not isinstance(td, str) and td.tag == "td"))}
-        self.assertEqual(shown[(4, 5)].text(skip_class="va"), "3")
-        self.assertEqual(shown[(1, 1)].text(skip_class="va"), "")
+        grid = grid_cells(root.find_id("sommes-classe"))
+        # Each cell: what most pupils show (a tie goes to the weaker), and how many pupils show it.
+        shown = {ab: (classes, text.replace(NBSP, " ")) for ab, (classes, text) in grid.items() if "j" not in classes}
+        self.assertEqual(shown, {(4, 5): ({"c"}, "∴ 2"), (2, 2): ({"s"}, "✓ 3"), (1, 1): ({"p"}, "✗ 2"),
+                                 (3, 4): ({"c"}, "∴ 2"), (0, 5): ({"r"}, "? 1")})
+        lines = [li.text().replace(NBSP, " ") for li in root.find_id("nombres-classe").iter("li")]
+        self.assertIn("4+5 : compte encore ; 1 élève sait, 2 comptent encore, 1 se trompe, "
+                      "0 n'a pas assez de réponses", lines)
+        self.assertEqual(len(lines), 5)
 
     def test_csv_of_the_answers(self):
         folder = Folder(self)
@@ -377,7 +444,7 @@ class DetailsTest(unittest.TestCase):
         folder.add_details("=1+1", [answer(1, 1, True, 1, "+2", level=1, date="2026-01-06T10:00:00", tenths=5)])
         folder.add_details("-Zoé; la grande", [answer(0, 1, False, 0, "@", level=1, date="2026-01-07T11:00:00",
                                                       tenths=0)])
-        expected = ("eleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n"
+        expected = ("\ufeffeleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n"
                     "\"'-Zoé; la grande\";2026-01-07 11:00:00;1;0;1;'@;0;0;0,0\r\n"
                     "'=1+1;2026-01-06 10:00:00;1;1;1;'+2;1;1;0,5\r\n"
                     "Lou;2026-01-05 09:14:03;2;4;5;09;1;0;4,7\r\n"
@@ -402,9 +469,9 @@ class FormulaGuardTest(unittest.TestCase):
         table = run(["--csv", "-", folder.path])
         details = run(["--csv-details", "-", folder.path])
         self.assertEqual((table.returncode, details.returncode), (0, 0))
-        self.assertEqual(sorted(table.stdout.decode().split("\r\n")[1:-1]),
+        self.assertEqual(sorted(table.stdout.decode("utf-8-sig").split("\r\n")[1:-1]),
                          sorted(field + ";2025-12-01;1;3" for field in names.values()))
-        self.assertEqual(sorted(details.stdout.decode().split("\r\n")[1:-1]),
+        self.assertEqual(sorted(details.stdout.decode("utf-8-sig").split("\r\n")[1:-1]),
                          sorted(field + ";2026-01-05 09:14:03;1;1;1;2;1;0;4,2" for field in names.values()))
 
 
@@ -447,6 +514,31 @@ class CommandTest(unittest.TestCase):
         self.assertFalse(os.path.exists(out), "a page was written for a folder that cannot be listed")
         self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves"])
 
+    def test_outputs_through_a_link_and_into_a_pipe(self):
+        folder = Folder(self)
+        folder.add("Lou", player_file(2, [result("01/12/2025", 2, 6)]))
+        # A link keeps pointing to its file, which gets the table.
+        real, link = os.path.join(folder.base, "vrai.csv"), os.path.join(folder.base, "lien.csv")
+        with open(real, "w") as f:
+            f.write("old")
+        os.symlink("vrai.csv", link)
+        done = run(["--csv", link, folder.path])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.islink(link))
+        self.assertTrue(read(real).endswith(b"Lou;2025-12-01;2;6\r\n"))
+        # A pipe is written into, never replaced by a file.
+        pipe = os.path.join(folder.base, "tuyau")
+        os.mkfifo(pipe)
+        received = []
+        reader = threading.Thread(target=lambda: received.append(read(pipe)))
+        reader.start()
+        done = run(["--csv", pipe, folder.path])
+        reader.join(30)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(stat.S_ISFIFO(os.lstat(pipe).st_mode))
+        self.assertTrue(received and received[0].endswith(b"Lou;2025-12-01;2;6\r\n"), received)
+        self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves", "lien.csv", "tuyau", "vrai.csv"])
+
     def test_default_folder_and_a_pipe_that_is_never_waited_on(self):
         folder = Folder(self)
         folder.add("Lou", player_file(2, [result("01/12/2025", 2, 6)]))
@@ -454,10 +546,11 @@ class CommandTest(unittest.TestCase):
         done = run([], cwd=folder.base, timeout=10)
         self.assertEqual(done.returncode, 0)
         _, rows, order = rows_by_name(done.stdout.decode())
-        self.assertEqual(order, ["Lou", "Tuyau"])
+        self.assertEqual(order, ["Lou"])
         self.assertEqual(rows["Lou"][0][1:3], ["2", "1"])
-        self.assertEqual(rows["Tuyau"][0][1:6], ["Access denied", "", "", "", ""])
-        self.assertEqual(done.stderr.decode(), "calquino-bilan : Tuyau : Access denied\n")
+        self.assertEqual(not_pupils(page_dom.parse(done.stdout.decode())),
+                         {"Tuyau": "illisible" + NBSP + ": accès refusé"})
+        self.assertEqual(done.stderr.decode(), "calquino-bilan : Tuyau : illisible" + NBSP + ": accès refusé\n")
 
     def test_open_writes_the_page_to_the_cache_and_hands_it_to_the_browser(self):
         folder = Folder(self)

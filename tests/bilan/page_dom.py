@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small element tree of an HTML page, built with the standard library's parser, to read the
 class summary's table as a browser would see its elements."""
 
@@ -23,13 +25,18 @@ class Element:
     def find_id(self, ident):
         return next((e for e in self.iter() if e.attrs.get("id") == ident), None)
 
+    def classes(self):
+        return set(self.attrs.get("class", "").split())
+
     def text(self, skip_class=None):
+        """The text inside, leaving out the elements of the class (or classes) skip_class."""
+        skip = {skip_class} if isinstance(skip_class, str) else set(skip_class or ())
         parts = []
         for child in self.children:
             if isinstance(child, str):
                 parts.append(child)
-            elif skip_class is None or skip_class not in child.attrs.get("class", "").split():
-                parts.append(child.text(skip_class))
+            elif not (skip & child.classes()):
+                parts.append(child.text(skip))
         return "".join(parts)
 
 
@@ -73,8 +80,8 @@ def _table_of(element):
 
 
 def table_rows(root, ident="eleves"):
-    """The header texts and, per body row, the cells' texts (the notes under a name left out)
-    and the cell elements."""
+    """The header texts and, per body row, the cells' texts (the notes under a name and the small
+    notes under a figure left out) and the cell elements."""
     table = root.find_id(ident)
     if table is None:
         raise AssertionError("no table with id %r" % ident)
@@ -83,5 +90,5 @@ def table_rows(root, ident="eleves"):
     body = []
     for tr in rows[1:]:
         cells = [c for c in tr.children if isinstance(c, Element) and c.tag in ("td", "th")]
-        body.append(([c.text(skip_class="notes").strip() for c in cells], cells))
+        body.append(([c.text(skip_class={"notes", "note"}).strip() for c in cells], cells))
     return header, body

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end: a pupil registers, plays one problem and quits, in the real program on a private X
 server; a second start in the same folder lists the pupil.
 
@@ -9,146 +11,18 @@ screenshots: the cards are read from the five dot centres of each card picture, 
 gauge. Exit code 0 when it passed, 1 when it failed, 77 (skipped) only when Xvfb is not installed."""
 
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Display, Processes, XvfbUnavailable, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pylib"))
+from calquino_testkit.fixtures import player_folder  # noqa: E402
+from calquino_testkit.window import (BITBTN1, BUTTON5, COMBOBOX1, EDIT2, ENTRY_FACE, TABLE_WHITE,  # noqa: E402
+                                     Run, caption, near)
+from calquino_testkit.xsession import end_to_end, wait_for  # noqa: E402
 
-SKIPPED = 77
 NAME = "Lou"
-CAPTION = " Trouver le résoultat d'une somme. Tu es %s et tu joues au niveau 1." % NAME
-
-# The window: 851 x 674, a 20-pixel menu bar, then the inner area where the play area lies at
-# left 19, top 1; the play area's own inner area starts 2 pixels right of and 16 below its corner.
-WINDOW_SIZE = (851, 674)
-PLAY_INNER = (19 + 2, 20 + 1 + 16)
-ENTREE = (0, -15)                        # the entry panel, in the play area's inner area
-EDIT2 = (65, 158, 274, 29)               # in the entry panel
-BUTTON5 = (156, 196, 93, 40)
-COMBOBOX1 = (36, 322, 318, 57)
-BITBTN1 = (113, 405, 160, 149)
-CARDS = {"Image1": (64, 110), "Image2": (464, 110)}       # in the play area's inner area
+CAPTION = caption(NAME, 1)
 COMMENCE_OVER_COVER = (260, 200)        # inside "Commencer" and inside the left cover
-COVERS = {"Image3": (66, 109, 242, 241), "Image4": (463, 110, 240, 240)}
-DOTS = ((46, 46), (192, 46), (120, 120), (46, 192), (192, 192))
-GAUGE = (517 + 10, 494 + 10, 252, 87)
-# The score's digits stand in the middle of the gauge; the time bar rises from the bottom and
-# stays below row 66 for the first 20 seconds, so this band shows the score alone.
-SCORE_BAND = (50, 4, 152, 60)
-
-ENTRY_FACE = (221, 221, 255)
-TABLE_WHITE = (255, 255, 255)
-CARD_FACE = (255, 252, 252)
-LIME = (226, 255, 0)
-
-
-def near(rgb, want, tolerance=24):
-    return all(abs(a - b) <= tolerance for a, b in zip(rgb, want))
-
-
-def is_black(rgb):
-    return max(rgb) < 70
-
-
-class Run:
-    """One start of the program in the working folder, with the window found on screen."""
-
-    def __init__(self, x, processes, binary, folder, log, arguments=()):
-        self.x = x
-        env = dict(x.env, LC_ALL="C", LANG="C", QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=os.path.join(os.path.dirname(folder), "runtime"))
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
-        self.proc = processes.start([binary] + list(arguments), cwd=folder, env=env, stdout=log, stderr=log)
-        self.window = wait_for(self._main_window, 15, "the window of calquino to be mapped")
-        self.wx, self.wy, width, height = x.geometry(self.window)
-        if (width, height) != WINDOW_SIZE:
-            raise AssertionError("window is %dx%d, expected %dx%d" % ((width, height) + WINDOW_SIZE))
-        centred = ((x.width - width) // 2, (x.height - height) // 2)
-        if (self.wx, self.wy) != centred:
-            raise AssertionError("window at %d,%d, expected centred at %d,%d" % ((self.wx, self.wy) + centred))
-
-    def _main_window(self):
-        if self.proc.poll() is not None:
-            raise AssertionError("calquino ended at start-up with code %d" % self.proc.returncode)
-        for w in self.x.visible_windows():
-            if self.x.geometry(w)[2:] == WINDOW_SIZE:
-                return w
-        return None
-
-    # screen coordinates of points given in the play area's inner area, or in the entry panel
-    def play(self, x, y):
-        return self.wx + PLAY_INNER[0] + x, self.wy + PLAY_INNER[1] + y
-
-    def entree(self, x, y):
-        return self.play(ENTREE[0] + x, ENTREE[1] + y)
-
-    def centre_of(self, box, origin):
-        return origin(box[0] + box[2] // 2, box[1] + box[3] // 2)
-
-    def shot(self):
-        return self.x.shot(self.wx, self.wy, *WINDOW_SIZE)
-
-    def title(self):
-        return self.x.window_name(self.window)
-
-    def wait_title(self, title, what):
-        wait_for(lambda: self.title() == title, 10, "%s (title %r, now %r)" % (what, title, self.title()))
-
-    # --- the play screen -----------------------------------------------------------------------
-
-    def dot_pixels(self, shot, card):
-        cx, cy = CARDS[card]
-        return [shot.rgb(*self.play(cx + dx, cy + dy)) for dx, dy in DOTS]
-
-    def card_if_lifted(self, card):
-        """The number on the card when its cover is lifted (every dot centre black or card
-        colour), else None."""
-        pixels = self.dot_pixels(self.shot(), card)
-        if not all(is_black(p) or near(p, CARD_FACE, 8) for p in pixels):
-            return None
-        return sum(1 for p in pixels if is_black(p)) or "0"
-
-    def covered(self, card, shot=None):
-        return all(near(p, LIME) for p in self.dot_pixels(shot or self.shot(), card))
-
-    def score_band(self):
-        x, y, w, h = SCORE_BAND
-        gx, gy = self.play(GAUGE[0], GAUGE[1])
-        shot = self.x.shot(gx + x, gy + y, w, h)
-        return frozenset((i, j) for j in range(h) for i in range(w)
-                         if is_black(shot.rgb(gx + x + i, gy + y + j)))
-
-    def peek(self, cover, at):
-        """Moves the pointer onto a cover and reads the card under it."""
-        box = COVERS[cover]
-        self.x.move(*self.play(box[0] + at[0], box[1] + at[1]))
-        card = "Image1" if cover == "Image3" else "Image2"
-        value = wait_for(lambda: self.card_if_lifted(card), 5,
-                         "%s to lift and show %s (dot centres now %s)" %
-                         (cover, card, self.dot_pixels(self.shot(), card)))
-        return int(value)
-
-    # --- the menu -----------------------------------------------------------------------------
-
-    def quit_by_menu(self):
-        """Fichier > Quitter: opens the menu with a click, then clicks its last item."""
-        before = set(self.x.visible_windows())
-        self.x.click(self.wx + 30, self.wy + 10)
-        popup = wait_for(lambda: [w for w in self.x.visible_windows() if w not in before], 5,
-                         "the menu Fichier to open")[0]
-        px, py, pw, ph = self.x.geometry(popup)
-        self.x.click(px + 40, py + ph - 12)
-        try:
-            code = self.proc.wait(10)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("calquino still running 10 s after Fichier > Quitter")
-        if code != 0:
-            raise AssertionError("calquino ended with code %d" % code)
 
 
 def expected_file(dates, points):
@@ -247,55 +121,17 @@ def second_run(x, processes, binary, folder, log, player_file, saved):
         raise AssertionError("stray entries in the player folder: %s" % entries)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    # a test runner's timeout ends the test with SIGTERM: still end the programs and the server
-    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
-    started = time.monotonic()
-    processes = Processes()
-    scratch = tempfile.mkdtemp(prefix="calquino-e2e-")
+def play(x, processes, binary, scratch, log):
     folder = os.path.join(scratch, "work")
     os.mkdir(folder)
-    player_file = os.path.join(folder, "Eleves", "KEMU1", NAME)
-    log_path = os.path.join(scratch, "calquino.log")
-    x = None
-    try:
-        try:
-            x = Display(processes)
-        except XvfbUnavailable as e:
-            print("SKIPPED: %s" % e)
-            return SKIPPED
-        # The first start is under another name: the application title (the error box's) is
-        # still the program file's own name.
-        link = os.path.join(scratch, "autre-nom.bin")
-        os.symlink(binary, link)
-        with open(log_path, "wb") as log:
-            saved = first_run(x, processes, link, folder, log, player_file)
-            second_run(x, processes, binary, folder, log, player_file, saved)
-        print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
-        return 0
-    except AssertionError as e:
-        print("FAILED: %s" % e)
-        if x is not None:
-            # what the screen showed when the test gave up, beside the test's working folder
-            shot = os.path.abspath("e2e-failure.png")
-            if subprocess.run(["import", "-window", "root", shot], env=x.env).returncode == 0:
-                print("screen at the failure: %s" % shot)
-        try:
-            with open(log_path, "rb") as f:
-                text = f.read().decode(errors="replace").strip()
-            if text:
-                print("calquino said:\n" + text)
-        except OSError:
-            pass
-        return 1
-    finally:
-        processes.end_all()
-        shutil.rmtree(scratch, ignore_errors=True)
+    player_file = os.path.join(player_folder(folder), NAME)
+    # The first start is under another name: the application title (the error box's) is still
+    # the program file's own name.
+    link = os.path.join(scratch, "autre-nom.bin")
+    os.symlink(binary, link)
+    saved = first_run(x, processes, link, folder, log, player_file)
+    second_run(x, processes, binary, folder, log, player_file, saved)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(end_to_end(__doc__, "calquino-e2e-", "e2e-failure.png", play))

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Debian package as a distribution and a school's technician would:
 
     check_package.py dist/calquino_<version>_<arch>.deb
@@ -6,7 +8,9 @@
 its control fields (name, version and architecture as in the file name, Depends computed from the
 binaries plus the fonts, Qt's platform plugins and Qt's French texts), lintian without an error,
 the files it puts in place, desktop-file-validate silent on the menu entries, appstreamcli
-validate on the metainfo, the icons at their sizes, and the installed tree unpacked with
+validate on the metainfo, the changelog, the metainfo's releases and `calquino-bilan --version`
+naming the same releases as the package's version, the icons at their sizes, and the installed
+tree unpacked with
 dpkg-deb -x starting the program on a private Xvfb display, the player folder appearing below the
 folder it was started in, and the two tools running. Prints one line per check and a closing
 count; exit code 1 when a check failed."""
@@ -22,8 +26,11 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from xsession import Display, Processes, wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
+from calquino_testkit.fixtures import player_folder  # noqa: E402
+from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
+from calquino_testkit.xsession import Display, Processes, wait_for  # noqa: E402
+import release_log  # noqa: E402
 
 ID = "fr.calquino.calquino"
 ICON_SIDES = (16, 32, 48, 64, 128, 256)
@@ -156,6 +163,21 @@ def check_metainfo(tree):
           "metainfo has its id, licence, content rating, launchable, English and French texts")
 
 
+def check_release_log(deb, tree):
+    """One release log: the changelog is written from the metainfo's releases at build time; the
+    package's version, the newest of them and what calquino-bilan prints must be the same."""
+    metainfo = os.path.join(tree, "usr/share/metainfo/%s.metainfo.xml" % ID)
+    changelog = release_log.read_changelog(os.path.join(tree, "usr/share/doc/calquino/changelog.gz"))
+    printed = run(os.path.join(tree, "usr/bin/calquino-bilan"), "--version", timeout=30).stdout
+    found = release_log.disagreements(changelog, metainfo, printed)
+    newest = release_log.metainfo_releases(metainfo)[:1]
+    version = run("dpkg-deb", "-f", deb, "Version").stdout.strip()
+    if [v for v, _ in newest] != [version]:
+        found.append("the package's version is %s, the newest release %s" % (version, newest))
+    check(not found, "changelog, metainfo releases, --version and the package's version agree",
+          "\n".join(found))
+
+
 def check_icons(tree):
     for side in ICON_SIDES:
         path = os.path.join(tree, "usr/share/icons/hicolor/%dx%d/apps/%s.png" % (side, side, ID))
@@ -178,11 +200,11 @@ def check_programs_start(tree):
             windows = wait_for(lambda: game.poll() is None and display.visible_windows("^Calquino"), 20,
                                "the window of the unpacked program")
             size = display.geometry(windows[0])[2:]
-            check(size == (851, 674), "the unpacked program shows its window, 851 x 674", str(size))
+            check(size == WINDOW_SIZE, "the unpacked program shows its window, %d x %d" % WINDOW_SIZE, str(size))
         except AssertionError as e:
             err = game.stderr.read().decode(errors="replace") if game.poll() is not None else ""
             check(False, "the unpacked program shows its window", "%s %s" % (e, err))
-        check(os.path.isdir(os.path.join(work, "Eleves", "KEMU1")),
+        check(os.path.isdir(player_folder(work)),
               "the player folder is made below the folder it was started in")
         processes.end(game)
         sim = run(os.path.join(tree, "usr/bin/calquino-sim"), "--seed", "1", cwd=work, input="show\n",
@@ -212,6 +234,7 @@ def main():
             check_files(deb, tree)
             check_desktop_entries(tree)
             check_metainfo(tree)
+            check_release_log(deb, tree)
             check_icons(tree)
             check_programs_start(tree)
             check_lintian(deb)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input of every kind reaches the player records sooner or later: files that cannot be read,
 // a player folder that is no folder, a folder that cannot be written, a full disk, odd names,
 // huge histories, hand-edited level lines. Each must give a clear error (the text the error box
@@ -22,10 +24,10 @@
 #include <set>
 #include <tuple>
 
-#include "game/errors.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
+#include "records/whole_number.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
@@ -133,7 +135,7 @@ TEST(BadInputFiles, PlayerFileThatCannotBeReadIsReportedAndNeverOverwritten) {
         EXPECT_EQ(errorOf([&] { jeu.MenuItem4Click(); }), row.message);
         EXPECT_FALSE(jeu.stopRequested);
         EXPECT_EQ(fileBytes(kemu1 + "Bad"), bad);
-        EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
+        EXPECT_EQ(testing::besidePlayers(base.path + "/Eleves"), Lines{"KEMU1"});
         EXPECT_EQ(fileBytes(kemu1 + "Lou"), kLou);
     }
 }
@@ -151,7 +153,8 @@ TEST_F(BadInput, PipeOrDeviceInThePlayerFolderIsRefusedWithoutStalling) {
     for (const std::string name : {"Pipe", "Zero"}) {
         SCOPED_TRACE(name);
         jeu.view.ComboBox1.Text = name;
-        withoutStalling("loading " + name, [&] { EXPECT_EQ(errorOf([&] { jeu.ComboBox1Change(); }), "Access denied"); });
+        withoutStalling("loading " + name,
+                        [&] { EXPECT_EQ(errorOf([&] { jeu.ComboBox1Change(); }), "Access denied"); });
         withoutStalling("saving " + name, [&] { EXPECT_EQ(playAPeriod(*this, 4), "Access denied"); });
         jeu.view.Fini.Visible = false;
         jeu.view.Entree.Visible = true;
@@ -183,7 +186,9 @@ TEST(BadInputFolders, PlayerFolderThatIsAPlainFileIsReportedAndLeftAlone) {
         EXPECT_EQ(errorOf([&] { f.jeu.enregistrer("Lou", "line"); }), "Invalid filename");
         EXPECT_EQ(fileBytes(f.base.path + "/" + blocked), "someone's notes\r\n");
         EXPECT_EQ(namesIn(f.base.path), Lines{"Eleves"});
-        if (blocked != "Eleves") EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+        if (blocked != "Eleves") {
+            EXPECT_EQ(namesIn(f.eleves()), Lines{"KEMU1"});
+        }
     }
 }
 
@@ -220,7 +225,7 @@ void expectReadOnlyFolderRefusesWrites(Disk& disk, const std::string& base) {
               "Access denied");
     EXPECT_EQ(jeu.state.enregistre, 0);
     EXPECT_EQ(fileBytes(base + "/Eleves/KEMU1/Lou"), kLou);
-    EXPECT_EQ(namesIn(base + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(testing::besidePlayers(base + "/Eleves"), Lines{"KEMU1"});
     EXPECT_EQ(namesIn(base + "/Eleves/KEMU1"), Lines{"Lou"});
 }
 
@@ -292,12 +297,13 @@ TEST(BadInputFolders, FullDiskSaysDiskFullAndKeepsEverySavedHistory) {
     jeu.view.Memo1.Lines.push_back(std::string(20000, 'h'));  // a history the disk cannot take
     jeu.state.points = 4;
     jeu.state.enregistre = 0;
-    EXPECT_EQ(errorOf([&] { jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points."); }), "Disk Full");
+    EXPECT_EQ(errorOf([&] { jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points."); }),
+              "Disk Full");
     EXPECT_EQ(fileBytes(base + "/Eleves/KEMU1/Lou"), saved);
     jeu.view.Edit2.Text = "Max";
     EXPECT_EQ(errorOf([&] { jeu.Button5Click(); }), "Disk Full");
     EXPECT_EQ(namesIn(base + "/Eleves/KEMU1"), Lines{"Lou"});
-    EXPECT_EQ(namesIn(base + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(testing::besidePlayers(base + "/Eleves"), Lines{"KEMU1"});
 
     fs::remove(base + "/filler");
     jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points.");
@@ -314,7 +320,7 @@ TEST_F(BadInput, NamesAtTheFileSystemsLengthLimit) {
     jeu.Toutdebut();
     std::string e;
     for (int i = 0; i < 127; ++i) e += "\xC3\xA9";  // 254 bytes
-    for (const std::string name : {std::string(255, 'a'), e}) {
+    for (const std::string& name : {std::string(255, 'a'), e}) {
         SCOPED_TRACE(name.size());
         registerPlayer(name);
         EXPECT_EQ(jeu.state.joueur, name);
@@ -324,7 +330,7 @@ TEST_F(BadInput, NamesAtTheFileSystemsLengthLimit) {
         jeu.view.Entree.Visible = true;
     }
     const Lines registered = namesIn(kemu1());
-    for (const std::string name : {std::string(256, 'a'), e + "\xC3\xA9", std::string(300, 'b')}) {
+    for (const std::string& name : {std::string(256, 'a'), e + "\xC3\xA9", std::string(300, 'b')}) {
         SCOPED_TRACE(name.size());
         jeu.view.Edit2.Text = name;
         EXPECT_EQ(errorOf([&] { jeu.Button5Click(); }), "Unknown Run-Time error : 036");
@@ -335,7 +341,7 @@ TEST_F(BadInput, NamesAtTheFileSystemsLengthLimit) {
         jeu.state.enregistre = 0;
         EXPECT_EQ(errorOf([&] { jeu.enregistrer(name, "line"); }), "Unknown Run-Time error : 036");
         EXPECT_EQ(namesIn(kemu1()), registered);
-        EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"});
+        EXPECT_EQ(besidePlayers(), Lines{"KEMU1"});
     }
 }
 
@@ -377,9 +383,17 @@ TEST_F(BadInput, OddLevelLinesLoadPlayAndSaveBackOrFailClearly) {
         std::string line;
         std::int32_t level, savedLevel;  // after a period of 10 points
     } loaded[] = {
-        {"0", 0, 1},           {"-5", -5, -4},        {"9", 9, 9},          {"+3", 3, 4},
-        {" \t3", 3, 4},        {"03", 3, 4},          {"%11", 3, 4},        {"&7", 7, 8},
-        {"0x8", 8, 9},         {"$FFFFFFFF", -1, 0},  {"2147483647", INT32_MAX, 9},
+        {"0", 0, 1},
+        {"-5", -5, -4},
+        {"9", 9, 9},
+        {"+3", 3, 4},
+        {" \t3", 3, 4},
+        {"03", 3, 4},
+        {"%11", 3, 4},
+        {"&7", 7, 8},
+        {"0x8", 8, 9},
+        {"$FFFFFFFF", -1, 0},
+        {"2147483647", INT32_MAX, 9},
         {"-2147483648", INT32_MIN, INT32_MIN + 1},
     };
     withPlayers({});
@@ -397,8 +411,11 @@ TEST_F(BadInput, OddLevelLinesLoadPlayAndSaveBackOrFailClearly) {
     }
 
     // Those that do not convert name the line in the message, and the file stays as it was.
-    for (const std::string& line : Lines{" ", "3\t", "1e3", "3.0", "--3", "\xEF\xBC\x93", "0x", "$100000000",
-                                   "\xEF\xBB\xBF" "3", std::string(255, ' ') + "3"}) {
+    for (const std::string& line :
+         Lines{" ", "3\t", "1e3", "3.0", "--3", "\xEF\xBC\x93", "0x", "$100000000",
+               "\xEF\xBB\xBF"
+               "3",
+               std::string(255, ' ') + "3"}) {
         SCOPED_TRACE(line);
         const std::string bytes = "*_*\r\n" + line + "\r\n" + kTitle + "\r\n";
         writeBytes(playerPath("P"), bytes);

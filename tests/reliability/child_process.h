@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A child process of the tests, with its standard output read through a pipe. The tests end every
 // child they start, by its process id.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,13 +20,20 @@ namespace calquino::reliability {
 
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& argv) {
+    // With a working folder, the child starts there; with input, its standard input is a pipe
+    // that writeLine feeds (otherwise it inherits the test's).
+    explicit ChildProcess(const std::vector<std::string>& argv, const std::string& workingFolder = "",
+                          bool input = false) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        int in[2] = {-1, -1};
+        if (input && ::pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         pid_ = ::fork();
         if (pid_ < 0) throw std::runtime_error("fork failed");
         if (pid_ == 0) {
             ::dup2(fds[1], 1);
+            if (input) ::dup2(in[0], 0);
+            if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) ::_exit(126);
             std::vector<char*> args;
             for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
             args.push_back(nullptr);
@@ -32,6 +42,10 @@ public:
         }
         ::close(fds[1]);
         out_ = fds[0];
+        if (input) {
+            ::close(in[0]);
+            in_ = in[1];
+        }
     }
     ~ChildProcess() {
         if (pid_ > 0) {
@@ -39,6 +53,7 @@ public:
             wait();
         }
         if (out_ >= 0) ::close(out_);
+        if (in_ >= 0) ::close(in_);
     }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -69,7 +84,24 @@ public:
         buffer_.erase(0, start);
         return lines;
     }
+    // Writes a line (LF added) to the child's standard input; false when the child has gone.
+    bool writeLine(const std::string& line) {
+        const std::string bytes = line + "\n";
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(in_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    // Closes the child's standard input: the end of its input.
+    void closeInput() {
+        if (in_ >= 0) ::close(in_);
+        in_ = -1;
+    }
     void kill(int signal) { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
     // The exit status as waitpid gives it.
     int wait() {
         if (pid_ <= 0) return status_;
@@ -93,6 +125,7 @@ private:
 
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     int status_ = 0;
     std::string buffer_;
 };

@@ -1,6 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several pupils share one working folder, and two copies of the program may run at once (two
 // sessions on one computer, or two computers on one shared folder). Their saves must never mix
-// into a torn file: whoever reads the file at any moment reads one whole save.
+// into a torn file: whoever reads the file at any moment reads one whole save. (One pupil saved
+// by two programs at once is tested in shared_folder_test.cpp: there every result of both stays.)
 
 #include <gtest/gtest.h>
 
@@ -15,9 +18,10 @@
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "records/player_file.h"
-#include "tests/support.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/saved_file.h"
+#include "tests/reliability/shared_folder.h"
+#include "tests/support.h"
 
 namespace calquino::reliability {
 namespace {
@@ -40,8 +44,8 @@ struct Watcher {
     std::string base;
     Lines players;
     std::atomic<bool> stop{false};
-    std::map<std::string, int> reads;  // whole reads of each player's file
-    std::vector<std::string> faults;
+    std::map<std::string, int> reads{};  // whole reads of each player's file
+    std::vector<std::string> faults{};
 
     void run() {
         while (!stop) {
@@ -75,7 +79,8 @@ struct Watcher {
 // A saver of kRounds results that waits for the file go before its first save.
 ChildProcess startSaver(const std::string& base, const std::string& name, const std::string& writer,
                         const std::string& go) {
-    return ChildProcess({CALQUINO_SAVER, base, name, writer, std::to_string(kPadding), std::to_string(kRounds), go});
+    return ChildProcess(
+        {CALQUINO_SAVER, base, name, writer, std::to_string(kPadding), std::to_string(kRounds), go});
 }
 
 // Waits for the saver's end and gives the times of its saves.
@@ -87,7 +92,8 @@ std::vector<SaveReport> savesOf(ChildProcess& saver, const std::string& writer) 
         if (parseSaved(line).round >= 0) saves.push_back(parseSaved(line));
     }
     const int status = saver.wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << writer << " ended with " << status << ", " << last;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << writer << " ended with " << status << ", " << last;
     EXPECT_EQ(saves.size(), static_cast<std::size_t>(kRounds)) << writer << ": " << last;
     return saves;
 }
@@ -101,18 +107,19 @@ int overlapping(const std::vector<SaveReport>& a, const std::vector<SaveReport>&
     return pairs;
 }
 
-// Two savers of the given players, started together once both are ready, watched all along.
+// Two savers of two players, started together once both are ready, watched all along; each
+// reaches the working folder through its own mount when the folder is on a share.
 struct TwoSavers {
     std::vector<SaveReport> first, second;
     Watcher watcher;
 
-    TwoSavers(const std::string& base, const std::string& firstName, const std::string& secondName)
-        : watcher{base, firstName == secondName ? Lines{firstName} : Lines{firstName, secondName}} {
-        const std::string go = base + "/go";
+    TwoSavers(const SharedTestFolder& shared, const std::string& firstName, const std::string& secondName)
+        : watcher{shared.third, Lines{firstName, secondName}} {
+        const std::string go = shared.first + "/go";
         std::thread watching([&] { watcher.run(); });
         {
-            ChildProcess a = startSaver(base, firstName, "a", go);
-            ChildProcess b = startSaver(base, secondName, "b", go);
+            ChildProcess a = startSaver(shared.first, firstName, "a", go);
+            ChildProcess b = startSaver(shared.second, secondName, "b", shared.second + "/go");
             EXPECT_EQ(a.readLine(), "ready");
             EXPECT_EQ(b.readLine(), "ready");
             std::ofstream{go};
@@ -124,25 +131,11 @@ struct TwoSavers {
     }
 };
 
-TEST(ConcurrentSaves, TwoProgramsSavingOnePlayerNeverTearTheFile) {
-    // The same pupil saved by two programs at once: the last save wins, whole; no read in
-    // between sees a mixture, and no temporary file is left or listed.
-    TempFolder base;
-    TwoSavers run(base.path, "Lou", "Lou");
-    EXPECT_GT(overlapping(run.first, run.second), 0) << "the two programs never saved at the same time";
-    EXPECT_EQ(run.watcher.faults, Lines{});
-    EXPECT_GT(run.watcher.reads["Lou"], 0);
-    const SavedFile last = examine(fileBytes(base.path + "/Eleves/KEMU1/Lou"));
-    EXPECT_TRUE(last.whole) << last.why;
-    EXPECT_EQ(last.round, kRounds);
-    EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
-    EXPECT_EQ(namesIn(base.path + "/Eleves/KEMU1"), Lines{"Lou"});
-}
-
 TEST(ConcurrentSaves, TwoProgramsSavingTwoPlayersKeepBothWhole) {
     // Two pupils of one class saving at the same moment into the same player folder.
-    TempFolder base;
-    TwoSavers run(base.path, "Lou", "Max");
+    SharedTestFolder shared;
+    const testing::TempFolder& base = shared.folder;
+    TwoSavers run(shared, "Lou", "Max");
     EXPECT_GT(overlapping(run.first, run.second), 0) << "the two programs never saved at the same time";
     EXPECT_EQ(run.watcher.faults, Lines{});
     for (const std::string name : {"Lou", "Max"}) {
@@ -151,7 +144,7 @@ TEST(ConcurrentSaves, TwoProgramsSavingTwoPlayersKeepBothWhole) {
         EXPECT_TRUE(last.whole) << name << ": " << last.why;
         EXPECT_EQ(last.round, kRounds) << name;
     }
-    EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(testing::besidePlayers(base.path + "/Eleves"), Lines{"KEMU1"});
 }
 
 }  // namespace

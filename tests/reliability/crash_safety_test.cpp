@@ -1,6 +1,8 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pupil's history must survive the program being stopped at any moment: killed by the teacher,
 // by the system, or by a power cut in the middle of a save. A real saving process is killed with
-// SIGKILL at 200 moments; after each kill the player file is the old or the new file, whole, and
+// SIGKILL at 200 moments or more; after each kill the player file is the old or the new file, whole, and
 // the chooser lists nothing but the player.
 
 #include <gtest/gtest.h>
@@ -15,9 +17,10 @@
 
 #include "game/jeu.h"
 #include "records/disk.h"
-#include "tests/support.h"
 #include "tests/reliability/child_process.h"
 #include "tests/reliability/saved_file.h"
+#include "tests/reliability/shared_folder.h"
+#include "tests/support.h"
 
 namespace calquino::reliability {
 namespace {
@@ -30,16 +33,28 @@ using Lines = std::vector<std::string>;
 // About 240 KB a save: long enough that many kills land while the new file is written.
 constexpr int kPadding = 4000;
 constexpr int kKills = 200;
+// On a busy machine a saver takes longer to reach its first save, and fewer kills land inside one:
+// the kills then go on, up to this many, until every moment has had its share.
+constexpr int kMostKills = 1000;
 
 // The least number of kills that must land in each moment of a save (while the temporary file is
 // written, after the rename, before or between saves) to show that the moments are spread. In the
 // normal build about a third of the kills land while the temporary file is written; under the
 // sanitizers, whose string work between saves is slower, only a tenth.
+// On a network share a save spends most of its time in round trips around the temporary file
+// (the lock, the read of the old file, the reload), so that there too one kill in 40 stays.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kLeastInEachMoment = kKills / 40;
+constexpr int kLeastInEachMomentHere = kKills / 40;
 #else
-constexpr int kLeastInEachMoment = kKills / 8;
+constexpr int kLeastInEachMomentHere = kKills / 8;
 #endif
+
+// The temporary files that saves stopped half-way left beside the player folder.
+std::size_t temporaries(const std::string& base) {
+    std::size_t count = 0;
+    for (const std::string& name : namesIn(base + "/Eleves")) count += name.rfind(".calquino-", 0) == 0;
+    return count;
+}
 
 // What the chooser lists after a start in base.
 Lines chooserAfterStart(const std::string& base) {
@@ -51,8 +66,11 @@ Lines chooserAfterStart(const std::string& base) {
 
 TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     // A kill in the middle of a save must never cost a pupil the history; the next start must
-    // show the pupil as before, and the chooser must not offer any half-written file.
-    TempFolder base;
+    // show the pupil as before, and the chooser must not offer any half-written file. A kill
+    // while the player's lock is held leaves the lock: the next saver of this computer must take
+    // it over at once (its process has ended), or its saves would fail.
+    SharedTestFolder shared;
+    TempFolder& base = shared.folder;
     const std::string player = base.path + "/Eleves/KEMU1/Lou";
     // Lou registered and saved a few times by a run left to its end, which also measures how long
     // a save takes on this machine (and build): the kills fall within three saves after the start.
@@ -70,13 +88,21 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     std::uniform_real_distribution<double> delayInSaves(0.0, 3.0);
 
     long fileRound = 5;  // the round of the file on disk before each run
-    int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    const int kLeastInEachMoment = testMounts().empty() ? kLeastInEachMomentHere : kKills / 40;
+    int killedWhileSaving = 0, killedBetweenSaves = 0, keptOld = 0, tookNew = 0, lockLeft = 0;
+    const auto spread = [&] {
+        return killedWhileSaving >= kLeastInEachMoment && tookNew >= kLeastInEachMoment &&
+               keptOld >= kLeastInEachMoment && lockLeft >= kLeastInEachMoment;
+    };
+    int kill = 0;
+    for (; kill < kKills || (kill < kMostKills && !spread()); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        const std::size_t leftoversBefore = namesIn(base.path + "/Eleves").size();
+        const std::size_t leftoversBefore = temporaries(base.path);
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
         ASSERT_EQ(saver.readLine(), "ready");
-        std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(save * delayInSaves(random)));
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(save * delayInSaves(random)));
+        const pid_t killed = saver.pid();
         saver.kill(SIGKILL);
         const int status = saver.wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
@@ -97,29 +123,39 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
 
         ASSERT_EQ(namesIn(base.path + "/Eleves/KEMU1"), Lines{"Lou"});
         ASSERT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
-        const std::size_t leftovers = namesIn(base.path + "/Eleves").size();
-        leftovers > leftoversBefore ? ++killedWhileSaving : ++killedBetweenSaves;
+        temporaries(base.path) > leftoversBefore ? ++killedWhileSaving : ++killedBetweenSaves;
+        // the lock names the computer, then the process
+        const std::string lock = fileBytes(base.path + "/Eleves/Verrous/Lou");
+        lockLeft += lock.find("\n" + std::to_string(killed) + "\n") != std::string::npos;
     }
-    std::cout << "one save: " << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
+    std::cout << kill << " kills; one save: "
+              << std::chrono::duration_cast<std::chrono::microseconds>(save).count()
               << " us; kills inside a save (temporary file left): " << killedWhileSaving
-              << ", between saves: " << killedBetweenSaves << "; file kept the last finished save: " << keptOld
-              << ", held the save under way: " << tookNew << "; rounds saved: " << fileRound << "\n";
+              << ", between saves: " << killedBetweenSaves
+              << "; file kept the last finished save: " << keptOld
+              << ", held the save under way: " << tookNew << "; kills that left the lock: " << lockLeft
+              << "; rounds saved: " << fileRound << "\n";
     // The kills must have reached every moment of a save, or the test proved nothing; one kill in
     // all, as a fixed moment could give, is not enough.
     EXPECT_GE(killedWhileSaving, kLeastInEachMoment);
     EXPECT_GE(tookNew, kLeastInEachMoment);
     EXPECT_GE(keptOld, kLeastInEachMoment);
+    EXPECT_GE(lockLeft, kLeastInEachMoment);
 
     // The temporary files of the killed saves lie beside the player folder; once an hour old, the
     // next start removes them and nothing else.
-    const Lines leftovers = namesIn(base.path + "/Eleves");
-    ASSERT_GT(leftovers.size(), 1u);
+    ASSERT_GT(temporaries(base.path), 0u);
     const timespec anHourAndAMinuteAgo[2] = {{::time(nullptr) - 3660, 0}, {::time(nullptr) - 3660, 0}};
-    for (const std::string& name : leftovers)
-        if (name != "KEMU1") ASSERT_EQ(::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0), 0);
+    for (const std::string& name : namesIn(base.path + "/Eleves"))
+        if (name.rfind(".calquino-", 0) == 0) {
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0),
+                0);
+        }
     const std::string before = fileBytes(player);
     EXPECT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
-    EXPECT_EQ(namesIn(base.path + "/Eleves"), Lines{"KEMU1"});
+    EXPECT_EQ(temporaries(base.path), 0u);
+    EXPECT_EQ(namesIn(base.path + "/Eleves/KEMU1"), Lines{"Lou"});
     EXPECT_EQ(fileBytes(player), before);
 }
 
@@ -131,17 +167,27 @@ TEST(CrashSafety, StartRemovesOnlyOldTemporaryFilesOfItsOwnForm) {
     const std::string eleves = base.path + "/Eleves/";
     std::filesystem::create_directories(eleves + "KEMU1");
     std::filesystem::create_directory(eleves + ".calquino-9-9.tmp");
-    const Lines oldFiles = {".calquino-123-4.tmp", ".calquino-x-1.tmp", ".calquino-1-1.tmp.bak", ".calquino--1.tmp",
-                            "notes", "KEMU1/.calquino-1-2.tmp"};
+    const Lines oldFiles = {".calquino-123-4.tmp",
+                            ".calquino-x-1.tmp",
+                            ".calquino-1-1.tmp.bak",
+                            ".calquino--1.tmp",
+                            "notes",
+                            "KEMU1/.calquino-1-2.tmp",
+                            ".calquino-poste-12.ecole-77-0123456789abcdef.tmp",
+                            ".calquino-poste-77-0123456789abcdeg.tmp",
+                            ".calquino--77-0123456789abcdef.tmp"};
     for (const std::string& name : oldFiles) testing::writeBytes(eleves + name, "x");
     testing::writeBytes(eleves + ".calquino-123-5.tmp", "a save under way");
     const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-    for (const std::string& name : oldFiles) ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
+    for (const std::string& name : oldFiles)
+        ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + ".calquino-9-9.tmp").c_str(), twoHoursAgo, 0), 0);
 
     EXPECT_EQ(chooserAfterStart(base.path), Lines{".calquino-1-2.tmp"});
-    EXPECT_EQ(namesIn(eleves), (Lines{".calquino--1.tmp", ".calquino-1-1.tmp.bak", ".calquino-123-5.tmp",
-                                      ".calquino-9-9.tmp", ".calquino-x-1.tmp", "KEMU1", "notes"}));
+    EXPECT_EQ(namesIn(eleves),
+              (Lines{".calquino--1.tmp", ".calquino--77-0123456789abcdef.tmp", ".calquino-1-1.tmp.bak",
+                     ".calquino-123-5.tmp", ".calquino-9-9.tmp",
+                     ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino-x-1.tmp", "KEMU1", "notes"}));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player files that the reliability tests' saver writes, and how a test tells a whole one
 // from a torn one. Each save holds the title line, `padding` lines that name the writer and the
@@ -29,8 +31,8 @@ inline std::string hashText(std::string_view bytes) {
 inline std::vector<std::string> historyOfRound(const std::string& writer, long round, int padding) {
     std::vector<std::string> lines{std::string(kTitleLine)};
     for (int i = 0; i < padding; ++i)
-        lines.push_back("writer " + writer + ", round " + std::to_string(round) + ", line " + std::to_string(i) +
-                        " ....................................");
+        lines.push_back("writer " + writer + ", round " + std::to_string(round) + ", line " +
+                        std::to_string(i) + " ....................................");
     return lines;
 }
 
@@ -91,7 +93,8 @@ inline SaveReport parseSaved(const std::string& line) {
     long round = 0;
     long long begin = 0, end = 0;
     char rest = 0;
-    if (std::sscanf(line.c_str(), "saved %ld %lld %lld%c", &round, &begin, &end, &rest) == 3) r = {round, begin, end};
+    if (std::sscanf(line.c_str(), "saved %ld %lld %lld%c", &round, &begin, &end, &rest) == 3)
+        r = {round, begin, end};
     return r;
 }
 

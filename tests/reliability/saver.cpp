@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calquino-reliability-saver: one pupil's results saved in a loop, through the real rules and the
 // real file system, for the crash-safety and concurrency tests.
 //
@@ -22,9 +24,9 @@
 #include <string>
 
 #include "game/jeu.h"
-#include "game/whole_number.h"
 #include "records/disk.h"
 #include "records/player_file.h"
+#include "records/whole_number.h"
 #include "tests/fake_environment.h"
 #include "tests/reliability/saved_file.h"
 
@@ -35,7 +37,9 @@ using namespace calquino;
 class SmallWritesDisk : public Disk {
 public:
     int open(const std::string& p, OpenMode m, int& fd) override { return real_.open(p, m, fd); }
-    int read(int fd, char* b, std::size_t n, std::size_t& got) override { return real_.read(fd, b, n, got); }
+    int read(int fd, char* b, std::size_t n, std::size_t& got) override {
+        return real_.read(fd, b, n, got);
+    }
     int readAt(int fd, long long at, char* b, std::size_t n, std::size_t& got) override {
         return real_.readAt(fd, at, b, n, got);
     }
@@ -50,13 +54,16 @@ public:
     int stat(const std::string& p, FileInfo& i) override { return real_.stat(p, i); }
     int list(const std::string& f, std::vector<FolderEntry>& e) override { return real_.list(f, e); }
     int hide(const std::string& p) override { return real_.hide(p); }
+    int whoAmI(std::string& c, long long& p) override { return real_.whoAmI(c, p); }
+    bool processRuns(long long p) override { return real_.processRuns(p); }
 
 private:
     Disk& real_ = systemDisk();
 };
 
 long long microseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -108,7 +115,8 @@ int main(int argc, char** argv) {
             jeu.state.enregistre = 0;
             const long long begin = microseconds();
             jeu.enregistrer(name, reliability::closingLine(writer, round, before));
-            say("saved " + std::to_string(round) + " " + std::to_string(begin) + " " + std::to_string(microseconds()));
+            say("saved " + std::to_string(round) + " " + std::to_string(begin) + " " +
+                std::to_string(microseconds()));
         }
     } catch (const std::exception& e) {
         say(std::string("error: ") + e.what());

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen at 200 % (run with QT_SCALE_FACTOR=2): the layout keeps the design's
 // geometry in device-independent pixels, every picture is the one drawn at twice the size (never
 // the small one blown up) and the gauge is drawn in device pixels.
@@ -6,17 +8,16 @@
 #include <QtTest>
 
 #include "game/view_state.h"
-#include "window/controls.h"
+#include "tests/window/shown_form.h"
 #include "window/gauge.h"
 #include "window/layout.h"
 #include "window/pictures.h"
-#include "tests/window/shown_form.h"
 #include "window/tform1.h"
+#include "window/widgets.h"
 
 using namespace calquino;
 
 namespace {
-
 
 // Pixels along a row that are neither of the two flat colours either side of an edge: how wide
 // the edge is blurred.
@@ -35,9 +36,7 @@ class HiDpiTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QCOMPARE(qApp->devicePixelRatio(), 2.0);
-    }
+    void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
     void layoutKeepsTheDesignGeometry() {
         // The proportions of the play area are measured in device-independent pixels: a control
@@ -50,7 +49,7 @@ private slots:
             QWidget* w = s.child(p.name.data());
             const QPoint at = p.box.topLeft() + (w->parentWidget() == s.child("GroupBox1") ? QPoint(2, 16)
                                                  : w->parentWidget() == s.child("Panel1")  ? QPoint(2, 2)
-                                                                                            : QPoint(0, 0));
+                                                                                          : QPoint(0, 0));
             QCOMPARE(w->pos(), at);
             if (!p.box.size().isEmpty()) QCOMPARE(w->size(), p.box.size());
         }
@@ -113,11 +112,13 @@ private slots:
         const QImage info = about->icon().pixmap(QSize(60, 60), 2.0).toImage();
         QCOMPARE(info.size(), QSize(120, 120));
         QCOMPARE(info.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 pictureImage(QStringLiteral("information"), 2.0).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                 pictureImage(QStringLiteral("information"), 2.0)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
         const QImage icon = pictureIcon(QStringLiteral("icone")).pixmap(QSize(99, 99), 2.0).toImage();
         QCOMPARE(icon.size(), QSize(198, 198));
         QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 pictureImage(QStringLiteral("icone"), 2.0).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+                 pictureImage(QStringLiteral("icone"), 2.0)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     void gaugeIsDrawnInDevicePixels() {

@@ -1,9 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the window on one of its screens, for a look under a real X server:
-//   calquino-window-viewer entry|ready|playing|lifted|wrong|end [full WIDTH HEIGHT]
+//   calquino-window-viewer entry|ready|playing|lifted|wrong|end [full WIDTH HEIGHT] [touch] [save FILE]
 // "lifted" is playing with the left cover lifted; "wrong" is the pause after a wrong answer.
-// "full" lays the window over a screen of that size, as "Plein écran" does.
+// "full" lays the window over a screen of that size, as "Plein écran" does. "touch" adds a touch
+// screen to the input devices, so the play screen shows its keypad. "save" writes a picture of
+// the window to FILE and ends.
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
         v.gauge.t = 100;
         v.gauge.score = 12;
         v.Label4.Caption = "Bravo !\rTu passes au niveau 2.";
-        v.Label4.Left = (411 - form.label4Width(v.Label4.Caption)) / 2;
+        v.Label4.Left = calquino::centredInFini(form.label4Width(v.Label4.Caption));
     }
     if (argc > 4 && !std::strcmp(argv[2], "full")) {
         v.Form1.Left = 0;
@@ -70,7 +75,18 @@ int main(int argc, char** argv) {
         v.Form1.Width = std::atoi(argv[3]);
         v.Form1.Height = std::atoi(argv[4]);
     }
+    QString saveTo;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "touch")) QTest::createTouchDevice();
+        if (!std::strcmp(argv[i], "save") && i + 1 < argc) saveTo = QString::fromLocal8Bit(argv[i + 1]);
+    }
     form.render(v);
     form.show();
+    if (!saveTo.isEmpty()) {
+        QTimer::singleShot(300, &form, [&form, saveTo] {
+            const bool saved = form.grab().save(saveTo);
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
     return app.exec();
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widget tests of the window: its geometry, what each screen shows, the covers under the pointer,
 // the gauge, the pictures it carries and the mirroring of the rules' view state.
 
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -22,11 +25,12 @@
 #include "records/disk.h"
 #include "tests/fake_environment.h"
 #include "tests/window/shown_form.h"
-#include "window/pictures.h"
-#include "window/controls.h"
 #include "window/gauge.h"
+#include "window/keypad.h"
 #include "window/layout.h"
+#include "window/pictures.h"
 #include "window/tform1.h"
+#include "window/widgets.h"
 
 using namespace calquino;
 
@@ -44,7 +48,9 @@ const QColor kBarFill(0, 255, 0);
 const QColor kBarPen(255, 0, 0);
 
 // Where a position of the play area's inner area lies in GroupBox1's own coordinates.
-QPoint inArea(int x, int y) { return QPoint(2, 16) + QPoint(x, y); }
+QPoint inArea(int x, int y) {
+    return QPoint(2, 16) + QPoint(x, y);
+}
 
 // Types a text key by key, characters outside ASCII included.
 void type(QWidget* widget, const QString& text) {
@@ -57,7 +63,6 @@ void type(QWidget* widget, const QString& text) {
 QString rgb(const QColor& c) {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
-
 
 // The rules behind the window, with the covers' events wired from the event table.
 struct PlayedForm : ShownForm {
@@ -124,6 +129,10 @@ private slots:
     void renderLeavesTheHistoryCursorAlone();
     void readUserEditsCopiesWhatThePupilTyped();
     void historyLinesNotEditedKeepTheirBytes();
+    void enterAtTheStartOfALineKeepsItsBytes();
+    void fingerOnACoverIsAPointerOnlyWhileItTouches();
+    void keypadShowsOnlyWithATouchScreenAndMovesNothing();
+    void digitKeysAreFoundByTheirPlace();
     void titleShowsTheCaptionAsWritten();
     void typingANameReplacesTheChoosersPrompt();
     void timersFollowTheRecord();
@@ -153,8 +162,7 @@ void WindowTest::playAreaFollowsTheLayoutRule_data() {
     QTest::addColumn<QPoint>("position");
     QTest::newRow("design size") << QSize(851, 654) << QPoint(19, 1);
     QTest::newRow("height 651") << QSize(851, 651) << QPoint(19, 0);
-    for (int h = 652; h <= 656; ++h)
-        QTest::addRow("height %d", h) << QSize(851, h) << QPoint(19, 1);
+    for (int h = 652; h <= 656; ++h) QTest::addRow("height %d", h) << QSize(851, h) << QPoint(19, 1);
     QTest::newRow("height 657") << QSize(851, 657) << QPoint(19, 2);
     QTest::newRow("odd free width") << QSize(852, 654) << QPoint(20, 1);
     QTest::newRow("narrow") << QSize(800, 600) << QPoint(5, 0);
@@ -227,9 +235,10 @@ void WindowTest::layoutKeepsWhatTheDesignRequires() {
     QVERIFY(box("commence").right() < box("Image2").right());
 
     for (const char* panel : {"Panel1", "Panel2"})
-        for (const char* other : {"Shape1", "Image1", "Image2", "Image3", "Image4", "Label1", "Label2",
-                                  "Label3", "Label6"})
-            QVERIFY2(!box(panel).intersects(box(other)), qPrintable(QStringLiteral("%1 %2").arg(panel, other)));
+        for (const char* other :
+             {"Shape1", "Image1", "Image2", "Image3", "Image4", "Label1", "Label2", "Label3", "Label6"})
+            QVERIFY2(!box(panel).intersects(box(other)),
+                     qPrintable(QStringLiteral("%1 %2").arg(panel, other)));
     QVERIFY(!box("Panel1").intersects(box("Panel2")));
     QVERIFY(box("Label2").bottom() < box("Panel1").top());
     QVERIFY(box("Label3").bottom() < box("Panel1").top());
@@ -259,7 +268,7 @@ void WindowTest::windowedControlsLieAboveWhatTheyCover() {
     s.render();
     QCOMPARE(topAt(kLeftCoverOuter), QStringLiteral("Image3"));
     QCOMPARE(topAt(kLeftCoverInner), QStringLiteral("commence"));
-    QCOMPARE(topAt(QPoint(65, 200)), QStringLiteral("Image1"));  // the card's left strip
+    QCOMPARE(topAt(QPoint(65, 200)), QStringLiteral("Image1"));   // the card's left strip
     QCOMPARE(topAt(QPoint(703, 200)), QStringLiteral("Image2"));  // the card's right column
     QCOMPARE(topAt(QPoint(307, 320)), QStringLiteral("Image3"));  // the cover's own right strip
 
@@ -560,8 +569,8 @@ void WindowTest::picturesHaveTheirSizesChannelsAndColours() {
     QCOMPARE(closed.pixelColor(120, 120), QColor(226, 255, 0, 255));
     QCOMPARE(closed.pixelColor(5, 120), QColor(213, 255, 0, 255));  // the band along the edges
     QCOMPARE(closed.pixelColor(1, 1), QColor(213, 255, 0, 255));
-    QCOMPARE(closed.pixelColor(0, 0).alpha(), 0);                   // corner of the outer rim
-    QVERIFY(qAbs(closed.pixelColor(0, 120).alpha() - 128) <= 2);    // mid-side: half transparent
+    QCOMPARE(closed.pixelColor(0, 0).alpha(), 0);                 // corner of the outer rim
+    QVERIFY(qAbs(closed.pixelColor(0, 120).alpha() - 128) <= 2);  // mid-side: half transparent
 
     const QImage lifted = pictureImage(QStringLiteral("vide"));
     QCOMPARE(lifted.pixelColor(120, 120).alpha(), 0);
@@ -619,7 +628,7 @@ void WindowTest::renderMirrorsTheRecord() {
     v.Entree.Caption = "Qui joue ?";
     v.Fini.Visible = true;
     v.Label4.Caption = "Bravo !\rTu passes au niveau 4.";
-    v.Label4.Left = (411 - s.form.label4Width(v.Label4.Caption)) / 2;
+    v.Label4.Left = centredInFini(s.form.label4Width(v.Label4.Caption));
     v.Label2.Caption = "10";
     v.Label2.Visible = v.Label3.Visible = true;
     v.Label6.Caption = "5+5";
@@ -645,6 +654,9 @@ void WindowTest::renderMirrorsTheRecord() {
     QCOMPARE(label4->text(), QStringLiteral("Bravo !\nTu passes au niveau 4."));
     QCOMPARE(label4->width(), s.form.label4Width(v.Label4.Caption));
     QCOMPARE(label4->x(), v.Label4.Left);
+    // The end message stands centred across the end panel: the space left of it and the space
+    // right of it differ by the dropped half pixel at most.
+    QVERIFY(qAbs(s.child("Fini")->width() - label4->width() - 2 * label4->x()) <= 1);
     QVERIFY(label4->height() > 2 * QFontMetrics(label4->font()).ascent());  // two lines
     QCOMPARE(s.form.label4Width("Bravo !\rTu passes au niveau 4."),
              s.form.label4Width("Tu passes au niveau 4."));
@@ -723,8 +735,7 @@ void WindowTest::readUserEditsCopiesWhatThePupilTyped() {
     QCOMPARE(v.Edit2.Text, std::string("Zoé"));
     QCOMPARE(v.ComboBox1.Text, std::string("Qui joue ? Lo"));
     QCOMPARE(v.Edit1.Text, std::string("7"));
-    QCOMPARE(v.Memo1.Lines,
-             (std::vector<std::string>{"un", "", longLine.toStdString(), ""}));
+    QCOMPARE(v.Memo1.Lines, (std::vector<std::string>{"un", "", longLine.toStdString(), ""}));
 
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_Delete);
@@ -739,12 +750,16 @@ void WindowTest::historyLinesNotEditedKeepTheirBytes() {
     // spaces too.
     ShownForm s;
     const std::vector<std::string> lines = {
-        "Tes r\xC3\xA9sultats\xC2\xA0:",        // no-break space before the colon
-        "a\xE2\x80\xA8" "b",                     // line separator
-        "c\xE2\x80\xA9" "d",                     // paragraph separator: two blocks on show
-        "L\xE9" "a \xFF",                         // not UTF-8
-        "14/12/2025 -> Niveau 1 : 12 points.",   // the line the pupil edits
-        "e\xC2\xA0" "f",
+        "Tes r\xC3\xA9sultats\xC2\xA0:",  // no-break space before the colon
+        "a\xE2\x80\xA8"
+        "b",  // line separator
+        "c\xE2\x80\xA9"
+        "d",  // paragraph separator: two blocks on show
+        "L\xE9"
+        "a \xFF",                               // not UTF-8
+        "14/12/2025 -> Niveau 1 : 12 points.",  // the line the pupil edits
+        "e\xC2\xA0"
+        "f",
     };
     s.view.Memo1.Lines = lines;
     s.render();
@@ -773,11 +788,183 @@ void WindowTest::historyLinesNotEditedKeepTheirBytes() {
     QCOMPARE(v.Memo1.Lines, expected);
 }
 
+void WindowTest::enterAtTheStartOfALineKeepsItsBytes() {
+    // Enter at the start of a line moves its text into a block of its own; the line is still
+    // the one the pupil never touched and keeps its bytes: an invalid byte does not become
+    // U+FFFD, and a paragraph separator does not split it in two.
+    ShownForm s;
+    const std::vector<std::string> lines = {
+        "Tes r\xC3\xA9sultats :",
+        "L\xE9"
+        "a \xFF",  // not UTF-8
+        "c\xE2\x80\xA9"
+        "d",  // paragraph separator: two blocks on show
+        "14/12/2025 -> Niveau 1 : 12 points.",
+    };
+    s.view.Memo1.Lines = lines;
+    s.render();
+    auto* memo = s.child<QPlainTextEdit>("Memo1");
+    memo->setFocus();
+    auto enterAtStartOf = [&](const QString& start) {
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(start)) {
+                memo->setTextCursor(QTextCursor(b));
+                QTest::keyClick(memo, Qt::Key_Return);
+                return;
+            }
+        QFAIL("no such line");
+    };
+    enterAtStartOf(QStringLiteral("L"));
+    ViewState v;
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Memo1.Lines, (std::vector<std::string>{lines[0], "", lines[1], lines[2], lines[3]}));
+
+    enterAtStartOf(QStringLiteral("c"));
+    enterAtStartOf(QStringLiteral("14/12"));
+    s.form.readUserEdits(v);
+    QCOMPARE(v.Memo1.Lines,
+             (std::vector<std::string>{lines[0], "", lines[1], "", lines[2], "", lines[3]}));
+}
+
+void WindowTest::fingerOnACoverIsAPointerOnlyWhileItTouches() {
+    // Qt turns a finger into a mouse press, moves and a release. The finger lifted is the
+    // pointer gone: the cover closes, and the next tap on it, in the next problem, lifts it and
+    // counts again. A mouse keeps the cover lifted while it rests on it.
+    PlayedForm s;
+    s.playing();
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    QWidget* area = s.child("GroupBox1");
+    const QPoint cover = inArea(kLeftCoverOuter.x(), kLeftCoverOuter.y());
+    const QPoint table = inArea(kTable.x(), kTable.y());
+    QTest::touchEvent(&s.form, finger.get()).press(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 1);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+    QTest::touchEvent(&s.form, finger.get()).release(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 1);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+
+    // the next problem: the same cover under the same finger counts another peek
+    s.jeu.view.Image3.Picture = "plein";
+    s.form.render(s.jeu.view);
+    QTest::touchEvent(&s.form, finger.get()).press(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 2);
+    QTest::touchEvent(&s.form, finger.get()).release(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+
+    // a finger slid from the table onto the cover and off it
+    QTest::touchEvent(&s.form, finger.get()).press(0, area->mapTo(&s.form, table), &s.form);
+    QCOMPARE(s.jeu.state.regards, 2);
+    QTest::touchEvent(&s.form, finger.get()).move(0, area->mapTo(&s.form, cover), &s.form);
+    QCOMPARE(s.jeu.state.regards, 3);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+    QTest::touchEvent(&s.form, finger.get()).move(0, area->mapTo(&s.form, table), &s.form);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("plein"));
+    QTest::touchEvent(&s.form, finger.get()).release(0, area->mapTo(&s.form, table), &s.form);
+    QCOMPARE(s.jeu.state.regards, 3);
+
+    // a mouse resting on the cover keeps it lifted, and the release changes nothing
+    s.pointTo(kTable);
+    s.pointTo(kLeftCoverOuter);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, cover);
+    QCOMPARE(s.jeu.state.regards, 4);
+    QCOMPARE(s.jeu.view.Image3.Picture, std::string("vide"));
+}
+
+void WindowTest::keypadShowsOnlyWithATouchScreenAndMovesNothing() {
+    // The keypad lies in the free band left of the answer panel, keys of 48 x 48 pixels at
+    // least, and appears only when Qt lists a touch screen. Without one the window is what it
+    // was, pixel for pixel; with one nothing outside the keypad's band changes.
+    ShownForm s;
+    s.view.Entree.Visible = false;
+    s.view.Edit1.Enabled = true;
+    s.view.BitBtn5.Enabled = true;
+    s.view.Image3.Picture = s.view.Image4.Picture = "plein";
+    s.render();
+    auto* keypad = s.child("pave");
+    QVERIFY(keypad);
+    QVERIFY(!keypad->isVisible());
+    const QImage without = s.form.grab().toImage();
+
+    auto finger = std::unique_ptr<QPointingDevice>(QTest::createTouchDevice());
+    s.render();
+    QVERIFY(keypad->isVisible());
+    QVERIFY(keypad->isEnabled());
+    const QRect band(keypad->mapTo(&s.form, QPoint(0, 0)), keypad->size());
+    QVERIFY2(QRect(20, 495, 291, 171).contains(band), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                     .arg(band.x())
+                                                                     .arg(band.y())
+                                                                     .arg(band.width())
+                                                                     .arg(band.height())));
+    QVERIFY(!band.intersects(
+        QRect(s.child("Panel1")->mapTo(&s.form, QPoint(0, 0)), s.child("Panel1")->size())));
+    const QList<KeypadKey*> keys = keypad->findChildren<KeypadKey*>();
+    QCOMPARE(keys.size(), 11);
+    for (KeypadKey* key : keys) {
+        QVERIFY(key->width() >= 48 && key->height() >= 48);
+        QCOMPARE(key->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!key->accessibleName().isEmpty());
+    }
+    QCOMPARE(static_cast<Keypad*>(keypad)->key(0)->accessibleName(), QStringLiteral("effacer"));
+    QCOMPARE(keypad->accessibleName(), QStringLiteral("pavé numérique"));
+    const QImage with = s.form.grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                QVERIFY2(band.contains(x, y),
+                         qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
+                ++changed;
+            }
+    QVERIFY(changed > 0);
+
+    finger.reset();  // the touch screen is gone
+    s.render();
+    QVERIFY(!keypad->isVisible());
+    QCOMPARE(s.form.grab().toImage(), without);
+
+    // a keypad is disabled with the answer box
+    finger.reset(QTest::createTouchDevice());
+    s.view.Edit1.Enabled = false;
+    s.render();
+    QVERIFY(keypad->isVisible());
+    QVERIFY(!keypad->isEnabled());
+}
+
+void WindowTest::digitKeysAreFoundByTheirPlace() {
+    // The ten keys of the top row and the number pad's digit keys, by the code each platform
+    // gives: X keycodes 10 to 19 and the number pad's 79 to 90, Windows scan codes 0x02 to 0x0B
+    // and 0x47 to 0x52 (the arrows carry the extended bit 0x100 and stay arrows).
+    const char digits[] = "1234567890";
+    for (int n = 0; n < 10; ++n) {
+        QCOMPARE(digitOfKey(10u + n, KeyCodes::X11), char32_t(digits[n]));
+        QCOMPARE(digitOfKey(0x02u + n, KeyCodes::Windows), char32_t(digits[n]));
+    }
+    const std::pair<quint32, char> x11Pad[] = {{79, '7'}, {80, '8'}, {81, '9'}, {83, '4'}, {84, '5'},
+                                               {85, '6'}, {87, '1'}, {88, '2'}, {89, '3'}, {90, '0'}};
+    for (auto [code, digit] : x11Pad) QCOMPARE(digitOfKey(code, KeyCodes::X11), char32_t(digit));
+    const std::pair<quint32, char> windowsPad[] = {{0x47, '7'}, {0x48, '8'}, {0x49, '9'}, {0x4B, '4'},
+                                                   {0x4C, '5'}, {0x4D, '6'}, {0x4F, '1'}, {0x50, '2'},
+                                                   {0x51, '3'}, {0x52, '0'}};
+    for (auto [code, digit] : windowsPad) QCOMPARE(digitOfKey(code, KeyCodes::Windows), char32_t(digit));
+    for (quint32 other :
+         {0u, 9u, 20u, 24u, 82u, 86u, 104u, 113u})  // Escape, =, minus, q, KP -/+, KP Enter, Left
+        QCOMPARE(digitOfKey(other, KeyCodes::X11), char32_t(0));
+    for (quint32 other :
+         {0u, 0x01u, 0x0Cu, 0x147u, 0x148u, 0x14Bu, 0x153u})  // Esc, minus, Home, Up, Left, Delete
+        QCOMPARE(digitOfKey(other, KeyCodes::Windows), char32_t(0));
+    // with Ctrl, Alt or Meta a key is a shortcut, not typing
+    QKeyEvent withCtrl(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ControlModifier, 10, 0, 0,
+                       QStringLiteral("&"));
+    QCOMPARE(digitOfKey(withCtrl), char32_t(0));
+}
+
 void WindowTest::titleShowsTheCaptionAsWritten() {
     // "[*]" is Qt's place for a modified mark; a player's name may hold it.
     ShownForm s;
-    for (const char* caption : {" Trouver le résoultat d'une somme. Tu es [*]Lou[*][*] et tu joues au niveau 1.",
-                                "Calquino."}) {
+    for (const char* caption :
+         {" Trouver le résoultat d'une somme. Tu es [*]Lou[*][*] et tu joues au niveau 1.",
+          "Calquino."}) {
         s.view.Form1.Caption = caption;
         s.render();
         QCOMPARE(s.form.windowHandle()->title(), QString::fromUtf8(caption));
@@ -855,7 +1042,7 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     std::vector<char32_t> seen;
     s.child<AnswerEdit>("Edit1")->keyHook = [&](char32_t& key) {
         seen.push_back(key);
-        if (!(key >= U'0' && key <= U'9') && key != 8 && key != 13) key = 0;
+        if (!(key >= U'0' && key <= U'9') && key != kBackspaceKey && key != kReturnKey) key = 0;
     };
     auto* edit1 = s.child<QLineEdit>("Edit1");
     edit1->setFocus();
@@ -872,7 +1059,8 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QTest::sendKeyEvent(QTest::Press, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, edit1, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
     QCOMPARE(edit1->text(), QStringLiteral("24"));
-    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', 8, 13, U'1', U'2', U'3', U'4'}));
+    QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3',
+                                          U'4'}));
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 }
 
@@ -902,8 +1090,8 @@ void WindowTest::menuHasItsItemsInOrder() {
              (QStringList{"MenuItem9 Normal", "MenuItem8 Plein écran"}));
     QCOMPARE(titles(s.child<QMenu>("MenuItem1")), (QStringList{"MenuItem2 A propos ..."}));
     QVERIFY(!s.child<QAction>("MenuItem2")->icon().isNull());
-    for (const char* name : {"MenuItem2", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem8",
-                             "MenuItem9"})
+    for (const char* name :
+         {"MenuItem2", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem8", "MenuItem9"})
         QVERIFY(s.child<QAction>(name)->shortcut().isEmpty());
 }
 
@@ -919,9 +1107,10 @@ void WindowTest::tableControlsLieInTheirPanels() {
                panel->objectName() != QLatin1String("Fini") && panel != &s.form)
             panel = panel->parent();
         const Place expected = !control->isWidgetType() || control == &s.form ? Place::Window
-                               : panel && panel->objectName() == QLatin1String("Entree") ? Place::EntryPanel
+                               : panel && panel->objectName() == QLatin1String("Entree")
+                                   ? Place::EntryPanel
                                : panel && panel->objectName() == QLatin1String("Fini") ? Place::EndPanel
-                                                                                        : Place::PlayArea;
+                                                                                       : Place::PlayArea;
         QVERIFY2(entry.place == expected, qPrintable(name));
     }
 }
@@ -929,11 +1118,11 @@ void WindowTest::tableControlsLieInTheirPanels() {
 void WindowTest::everyControlHasAFrenchAccessibleName() {
     // A screen reader names each control by its text, or by its role where it has none.
     ShownForm s;
-    const char* names[] = {"GroupBox1", "Shape1",  "Label1",  "Label3",  "Label2",  "Image1",
-                           "Image2",    "Image3",  "Image4",  "Label6",  "Panel2",  "gauge",
+    const char* names[] = {"GroupBox1", "Shape1",  "Label1",  "Label3",   "Label2", "Image1",
+                           "Image2",    "Image3",  "Image4",  "Label6",   "Panel2", "gauge",
                            "Panel1",    "Edit1",   "BitBtn5", "commence", "Fini",   "Label4",
-                           "BitBtn2",   "BitBtn3", "BitBtn4", "Entree",  "Label5",  "Image5",
-                           "ComboBox1", "Memo1",   "BitBtn1", "Edit2",   "Button5"};
+                           "BitBtn2",   "BitBtn3", "BitBtn4", "Entree",   "Label5", "Image5",
+                           "ComboBox1", "Memo1",   "BitBtn1", "Edit2",    "Button5"};
     for (const char* name : names) {
         QWidget* w = s.child(name);
         QVERIFY2(w, name);

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer under Wine: installed silently into a fresh Wine prefix, the game started
 from its Start-menu shortcut on a private X server, a pupil registers, plays and quits; the player
 file is in the class folder with CR LF line ends; uninstalled, the class folder stays.
@@ -19,9 +21,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
 import pupil_plays  # noqa: E402
-from pupil_plays import WINDOW_SIZE, first_run  # noqa: E402
-from xsession import Display, Processes, XvfbUnavailable, wait_for  # noqa: E402
+from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
+from calquino_testkit.xsession import Display, Processes, XvfbUnavailable, wait_for  # noqa: E402
+from pupil_plays import first_run  # noqa: E402
 
 START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Calquino"
 FONTS_REG = r"""REGEDIT4

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows disk on a real Windows file system (run under Wine by the tests): UTF-16 names,
 // the hidden player folder, the error texts from Windows error codes, a player file held open by
 // another program, and saves cut short by killing the saving process.
@@ -17,6 +19,7 @@
 #include "records/disk.h"
 #include "records/disk_windows.h"
 #include "records/errors.h"
+#include "records/lock.h"
 #include "tests/reliability/saved_file.h"
 #include "tests/support.h"
 
@@ -30,7 +33,9 @@ std::wstring wide(const std::string& utf8) {
     return widePath(utf8, err);
 }
 
-DWORD attributesOf(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
+DWORD attributesOf(const std::string& path) {
+    return GetFileAttributesW(wide(path).c_str());
+}
 
 struct WindowsDisk : ::testing::Test, RecordsFixture {};
 
@@ -51,7 +56,8 @@ TEST_F(WindowsDisk, TheNewPlayerFolderIsHiddenAndStillListed) {
 
 TEST_F(WindowsDisk, AccentedNamesAreUtf16OnDiskAndUtf8InTheProgram) {
     jeu.FormCreate();
-    for (const std::string name : {"\xC3\x89lise", "No\xC3\xABl", "\xE5\xB0\x8F\xE6\x98\x8E"}) {  // Élise, Noël, 小明
+    for (const std::string name :
+         {"\xC3\x89lise", "No\xC3\xABl", "\xE5\xB0\x8F\xE6\x98\x8E"}) {  // Élise, Noël, 小明
         SCOPED_TRACE(name);
         registerPlayer(name);
         EXPECT_EQ(jeu.state.joueur, name);
@@ -132,7 +138,8 @@ TEST_F(WindowsDisk, AFileHeldForAMomentIsWaitedFor) {
     });
     jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points.");
     later.join();
-    EXPECT_EQ(playerBytes("Lou"), "*_*\r\n1\r\nTes r\xC3\xA9sultats :\r\n14/12/2025 -> Niveau 1 : 4 points.\r\n");
+    EXPECT_EQ(playerBytes("Lou"),
+              "*_*\r\n1\r\nTes r\xC3\xA9sultats :\r\n14/12/2025 -> Niveau 1 : 4 points.\r\n");
 }
 
 TEST_F(WindowsDisk, AFileHeldForLongIsAccessDeniedAndKept) {
@@ -153,7 +160,7 @@ TEST_F(WindowsDisk, AFileHeldForLongIsAccessDeniedAndKept) {
     EXPECT_GE(waited, std::chrono::milliseconds(500));
     scanner.release();
     EXPECT_EQ(playerBytes("Lou"), before);
-    EXPECT_EQ(namesIn(eleves()), Lines{"KEMU1"}) << "the temporary file is removed";
+    EXPECT_EQ(namesIn(eleves()), (Lines{"KEMU1", "Verrous"})) << "the temporary file is removed";
 }
 
 // The saver's standard output, read line by line.
@@ -172,8 +179,8 @@ public:
         start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         std::wstring command = L"\"" + wide(CALQUINO_SAVER) + L"\" \"" + wide(base) + L"\" Lou A " +
                                std::to_wstring(padding) + L" 0";
-        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                                  &process_);
+        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &start, &process_);
         CloseHandle(write);
     }
     ~Saver() {
@@ -181,6 +188,7 @@ public:
         CloseHandle(read_);
     }
     bool started() const { return started_; }
+    long long process() const { return static_cast<long long>(process_.dwProcessId); }
     std::string readLine() {
         std::string line;
         char c;
@@ -220,12 +228,16 @@ TEST(WindowsCrashSafety, KilledDuringSavesTheFileIsTheOldOrTheNewWhole) {
         ASSERT_EQ(saver.readLine(), "ready");
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         saver.kill();
-        // A kill inside a save leaves its temporary file beside the player folder.
-        const std::size_t now = namesIn(base.path + "\\Eleves").size() - 1;
+        // A kill inside a save leaves its temporary file beside the player folder (and its lock,
+        // which the next saver takes over: its process has ended).
+        std::size_t now = 0;
+        for (const std::string& name : namesIn(base.path + "\\Eleves"))
+            if (name != "KEMU1" && name != "Verrous") ++now;
         if (now > leftovers) ++killedWhileSaving;
         leftovers = now;
         const std::string bytes = fileBytes(base.path + "\\Eleves\\KEMU1\\Lou");
-        if (lastRound == 0 && bytes == "*_*\r\n1\r\nTes r\xC3\xA9sultats :\r\n") continue;  // killed before the first save
+        if (lastRound == 0 && bytes == "*_*\r\n1\r\nTes r\xC3\xA9sultats :\r\n")
+            continue;  // killed before the first save
         const reliability::SavedFile file = reliability::examine(bytes);
         ASSERT_TRUE(file.whole) << file.why;
         EXPECT_GE(file.round, lastRound);
@@ -233,6 +245,72 @@ TEST(WindowsCrashSafety, KilledDuringSavesTheFileIsTheOldOrTheNewWhole) {
     }
     EXPECT_GT(lastRound, 0) << "no save finished between the kills";
     std::printf("kills inside a save: %d of 12, last round %ld\n", killedWhileSaving, lastRound);
+}
+
+std::string computerName() {
+    wchar_t name[256];
+    DWORD size = 256;
+    if (!GetComputerNameExW(ComputerNameDnsHostname, name, &size)) return "";
+    return utf8Name(name);
+}
+
+TEST(WindowsWhoAmI, ThisComputersNameAndThisProcess) {
+    std::string computer;
+    long long process = 0;
+    ASSERT_EQ(systemDisk().whoAmI(computer, process), 0);
+    EXPECT_FALSE(computer.empty());
+    EXPECT_EQ(computer, computerName());
+    EXPECT_EQ(process, static_cast<long long>(GetCurrentProcessId()));
+    EXPECT_TRUE(systemDisk().processRuns(process));
+}
+
+TEST(WindowsWhoAmI, AProcessRunsUntilItEnds) {
+    TempFolder base;
+    Saver saver(base.path, 0);
+    ASSERT_TRUE(saver.started());
+    ASSERT_EQ(saver.readLine(), "ready");
+    const long long process = saver.process();
+    EXPECT_TRUE(systemDisk().processRuns(process));
+    saver.kill();
+    EXPECT_FALSE(systemDisk().processRuns(process));
+    EXPECT_FALSE(systemDisk().processRuns(0));
+    EXPECT_FALSE(systemDisk().processRuns(1LL << 40));
+}
+
+TEST(WindowsLock, ALockOfThisComputerIsTakenOverOnlyWhenItsProcessHasEnded) {
+    // The saver saves Lou again and again, and so takes and gives up Lou's lock; Zoe's is the one
+    // held in its name.
+    TempFolder base;
+    const std::string kemu1 = base.path + "\\Eleves\\KEMU1\\";
+    const std::string lock = base.path + "\\Eleves\\Verrous\\Zoe";
+    std::filesystem::create_directories(kemu1);
+    std::filesystem::create_directories(base.path + "\\Eleves\\Verrous");
+    Saver saver(base.path, 0);
+    ASSERT_TRUE(saver.started());
+    ASSERT_EQ(saver.readLine(), "ready");
+    const std::string held =
+        computerName() + "\n" + std::to_string(saver.process()) + "\n2026-01-05T09:14:03\n";
+
+    // the saver's process runs: the lock is waited for, then the save gives up
+    writeBytes(lock, held);
+    auto start = std::chrono::steady_clock::now();
+    {
+        PlayerLock taken(systemDisk(), kemu1, "Zoe");
+        EXPECT_EQ(taken.error(), EBUSY);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLockWaitMilliseconds));
+    EXPECT_EQ(fileBytes(lock), held);
+
+    // once it has ended, its lock is taken over at once
+    saver.kill();
+    writeBytes(lock, held);
+    start = std::chrono::steady_clock::now();
+    {
+        PlayerLock taken(systemDisk(), kemu1, "Zoe");
+        EXPECT_EQ(taken.error(), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kLockWaitMilliseconds));
+    EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
 }  // namespace

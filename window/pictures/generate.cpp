@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture the window carries and writes them as PNG files into the folder given on
 // the command line:
 //   0.png .. 5.png      the cards, 240 x 240, RGB: dots as on a die on the card colour
@@ -97,8 +99,8 @@ QImage cover(int band, bool closed, int scale) {
                 // the position along the side, in 1x pixels, from 0 at one corner to 239
                 const int along = (x == depth || x == last - depth) ? y : x;
                 const double at = (along + 0.5) / scale - 0.5;
-                const int alpha = int(std::lround(
-                    128.0 * std::max(0.0, std::sin(std::numbers::pi * at / (kSide - 1)))));
+                const int alpha = int(
+                    std::lround(128.0 * std::max(0.0, std::sin(std::numbers::pi * at / (kSide - 1)))));
                 c = kCoverBand;
                 c.setAlpha(alpha);
             } else if (depth < (band + 1) * scale) {

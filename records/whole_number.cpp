@@ -1,8 +1,10 @@
-#include "game/whole_number.h"
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "records/whole_number.h"
 
 #include <cstddef>
 
-#include "game/errors.h"
+#include "records/errors.h"
 
 namespace calquino {
 

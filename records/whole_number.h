@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole-number conversion used for the pupil's answer and for the level line of a player file.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole-number conversion reads the pupil's answer and the level line of every player file, so
 // each accepted form and each refusal (with its exact message) is pinned here.
 
@@ -6,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/errors.h"
-#include "game/whole_number.h"
+#include "records/errors.h"
+#include "records/whole_number.h"
 
 namespace calquino {
 namespace {

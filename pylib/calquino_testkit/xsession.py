@@ -1,6 +1,8 @@
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Driving the real program on a private X server: Xvfb on a free display, xdotool for the
-pointer and the keyboard, ImageMagick's import for screenshots. Used by the end-to-end test and by
-the benchmarks.
+pointer and the keyboard, ImageMagick's import for screenshots. Used by the end-to-end tests, the
+package check and the benchmarks.
 
 Every process started here is ended by its own id, and is also asked by the kernel to end when
 this Python process dies (so a killed test leaves no server behind)."""
@@ -11,6 +13,8 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
+import tempfile
 import time
 
 _PR_SET_PDEATHSIG = 1
@@ -21,6 +25,9 @@ def _die_with_parent():
         ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
     except Exception:
         pass
+
+
+SKIPPED = 77  # the exit code of a test that could not run, for ctest's SKIP_RETURN_CODE
 
 
 class XvfbUnavailable(Exception):
@@ -145,6 +152,42 @@ class Display:
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "40", *keys)
 
+    def hold(self, key, seconds):
+        """Holds a key down for that long, as a finger resting on it: the server repeats it."""
+        self.run("xdotool", "keydown", key)
+        time.sleep(seconds)
+        self.run("xdotool", "keyup", key)
+
+    def keycodes(self, *codes, shift=False):
+        """Presses and releases keys by their X keycodes, whatever the layout prints on them,
+        through the XTEST extension (as xdotool does, without its lookup of a key by its
+        symbol); with shift, the left Shift key (keycode 50) is held around them."""
+        x11 = ctypes.CDLL("libX11.so.6")
+        xtst = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        display = x11.XOpenDisplay(self.name.encode())
+        if not display:
+            raise AssertionError("cannot open display %s for XTEST" % self.name)
+        try:
+            def send(code, down):
+                xtst.XTestFakeKeyEvent(display, code, 1 if down else 0, 0)
+                x11.XSync(display, 0)
+                time.sleep(0.04)
+            if shift:
+                send(50, True)
+            for code in codes:
+                send(code, True)
+                send(code, False)
+            if shift:
+                send(50, False)
+        finally:
+            x11.XCloseDisplay(display)
+
     # --- screen ------------------------------------------------------------------------------------
 
     def shot(self, x=0, y=0, width=None, height=None):
@@ -195,3 +238,50 @@ class Picture:
     def region(self, x, y, width, height):
         """The pixels of a rectangle, row by row, as a tuple of (r, g, b)."""
         return tuple(self.rgb(x + i, y + j) for j in range(height) for i in range(width))
+
+
+def end_to_end(usage, scratch_prefix, failure_shot, test):
+    """The frame of an end-to-end script run as `SCRIPT PATH/TO/calquino`: a scratch folder, a
+    private X server, and test(x, processes, binary, scratch, log), the programs it starts writing
+    to log. Gives the exit code: 0 when the test passed; 1 when it raised an AssertionError, after
+    saving the screen as failure_shot in the current folder and printing what the program said;
+    SKIPPED only when Xvfb is not installed; 2, with the usage, for a wrong command line."""
+    if len(sys.argv) != 2:
+        print(usage)
+        return 2
+    binary = os.path.abspath(sys.argv[1])
+    # a test runner's timeout ends the test with SIGTERM: still end the programs and the server
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
+    started = time.monotonic()
+    processes = Processes()
+    scratch = tempfile.mkdtemp(prefix=scratch_prefix)
+    log_path = os.path.join(scratch, "calquino.log")
+    x = None
+    try:
+        try:
+            x = Display(processes)
+        except XvfbUnavailable as e:
+            print("SKIPPED: %s" % e)
+            return SKIPPED
+        with open(log_path, "wb") as log:
+            test(x, processes, binary, scratch, log)
+        print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
+        return 0
+    except AssertionError as e:
+        print("FAILED: %s" % e)
+        if x is not None:
+            # what the screen showed when the test gave up, beside the test's working folder
+            shot = os.path.abspath(failure_shot)
+            if subprocess.run(["import", "-window", "root", shot], env=x.env).returncode == 0:
+                print("screen at the failure: %s" % shot)
+        try:
+            with open(log_path, "rb") as f:
+                text = f.read().decode(errors="replace").strip()
+            if text:
+                print("calquino said:\n" + text)
+        except OSError:
+            pass
+        return 1
+    finally:
+        processes.end_all()
+        shutil.rmtree(scratch, ignore_errors=True)

@@ -1,0 +1,432 @@
+// SPDX-FileCopyrightText: 2026 Calquino developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The class summary's pure parts: dates and results, the cell rule, the week, the level bands, the
+// play periods, the chart's columns, the class's figures, the text helpers, and the page's rows
+// kept in memory when the spool file fails.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bilan/chart.h"
+#include "bilan/figures.h"
+#include "bilan/page.h"
+#include "bilan/pupil.h"
+#include "bilan/sums.h"
+#include "bilan/text.h"
+
+namespace calquino::bilan {
+namespace {
+
+TEST(Dates, FormsOfTheGamesDateText) {
+    const struct {
+        const char* text;
+        std::optional<Date> date;
+    } cases[] = {
+        {"14/12/2025", Date{2025, 12, 14}},
+        {"1/2/2026", Date{2026, 2, 1}},
+        {"05.01.2026", Date{2026, 1, 5}},
+        {"11-01-2026", Date{2026, 1, 11}},
+        {"2026-01-12", Date{2026, 1, 12}},
+        {"29/02/2024", Date{2024, 2, 29}},
+        {"29/02/2025", std::nullopt},
+        {"31/04/2026", std::nullopt},
+        {"14/12/25", std::nullopt},
+        {"14/12-2025", std::nullopt},
+        {"2026/01/12", std::nullopt},
+        {"123/1/2026", std::nullopt},
+        {"", std::nullopt},
+        {"14/12/2025 ", std::nullopt},
+        {"0/1/2026", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseDate(c.text), c.date);
+    }
+}
+
+TEST(Dates, ResultLines) {
+    const struct {
+        const char* line;
+        bool result;
+        int level, points;
+    } cases[] = {
+        {"14/12/2025 -> Niveau 1 : 12 points.", true, 1, 12},
+        {"14/12/2025 -> Niveau 9 : 0 points.", true, 9, 0},
+        {"14/12/2025 -> Niveau $A : 1 points.", true, 10, 1},  // the game's whole-number conversion
+        {"14/12/2025 -> Niveau x : 4 points.", false, 0, 0},
+        {"14/12/2025 -> Niveau 3 : 4 points", false, 0, 0},
+        {"31/02/2026 -> Niveau 3 : 4 points.", false, 0, 0},
+        {"Tes résultats :", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<Result> r = parseResult(c.line);
+        ASSERT_EQ(r.has_value(), c.result);
+        if (r) {
+            EXPECT_EQ(std::pair(r->level, r->points), std::pair(c.level, c.points));
+        }
+    }
+}
+
+TEST(Dates, DayNumbersAndTheWeek) {
+    const struct {
+        Date date;
+        int day, weekDay;
+    } cases[] = {
+        {{1970, 1, 1}, 0, 3},      {{2026, 12, 14}, 20801, 0}, {{2026, 12, 20}, 20807, 6},
+        {{2024, 2, 29}, 19782, 3}, {{1969, 12, 29}, -3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(dayNumber(c.date), c.day);
+        EXPECT_EQ(weekDay(c.date), c.weekDay);
+        EXPECT_EQ(dateOfDay(c.day), c.date);
+    }
+    // A detail line's date gives the same day as the history's date, on every day of four years.
+    for (int day = dayNumber({2023, 1, 1}); day < dayNumber({2027, 1, 1}); ++day) {
+        const Date d = dateOfDay(day);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT09:14:03", d.year, d.month, d.day);
+        ASSERT_EQ(detailDay(text), day) << text;
+    }
+    for (const char* bad : {"2026-02-29T09:14:03", "2026-13-01T09:14:03", "2026-00-10T09:14:03",
+                            "2026-04-31T09:14:03", "2026-1-10T09:14:03", "1999-01-00T00:00:00"})
+        EXPECT_EQ(detailDay(bad), std::nullopt) << bad;
+    EXPECT_EQ(detailDay("2024-02-29T09:14:03"), dayNumber({2024, 2, 29}));
+    EXPECT_EQ(detailDay("1969-12-31T23:59:59"), -1);
+}
+
+TEST(CellRule, StateFromTheRecentAnswers) {
+    const struct {
+        int sans, avec, faux, ever;
+        SumState state;
+    } cases[] =
+        {
+            {0, 0, 0, 0, SumState::Never},
+            {0, 0, 0, 7, SumState::TooFew},  // answered, but nothing in the last 4 weeks
+            {2, 0, 0, 2, SumState::TooFew},  // too few answers for a colour
+            {2, 0, 0, 12, SumState::TooFew},
+            {3, 0, 0, 3, SumState::Knows},
+            {2, 1, 0, 3, SumState::Knows},
+            {3, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
+            {5, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
+            {1, 2, 0, 3, SumState::Counts},
+            {4, 2, 4, 10, SumState::Counts},
+            {0, 5, 5, 10, SumState::Counts},
+            {1, 0, 2, 3, SumState::NotYet},
+            {2, 2, 6, 10, SumState::NotYet},
+        };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sans << " " << c.avec << " " << c.faux << " " << c.ever);
+        EXPECT_EQ(cellState(SumCell{c.sans, c.avec, c.faux, c.ever}), c.state);
+    }
+}
+
+DetailLine answer(int a, int b, bool right, int peeks, const std::string& day) {
+    DetailLine line;
+    line.date = day + "T09:00:00";
+    line.a = a;
+    line.b = b;
+    line.juste = right;
+    line.regards = peeks;
+    return line;
+}
+
+TEST(CellRule, GridKeepsTheLastTenAnswersOfTheLastFourWeeks) {
+    const int today = dayNumber({2026, 12, 17});
+    std::vector<DetailLine> lines;
+    for (int i = 0; i < 20; ++i)
+        lines.push_back(answer(4, 5, false, 0, "2026-12-01"));  // older than the last 10
+    for (int i = 0; i < 10; ++i) lines.push_back(answer(4, 5, true, i < 3 ? 1 : 0, "2026-12-16"));
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(answer(1, 1, false, 0, "2026-11-19"));  // 28 days ago: too old
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(answer(1, 1, true, 0, "2026-11-20"));  // 27 days ago: recent
+    lines.push_back(answer(2, 3, true, 0, "2026-12-17"));
+    const SumGrid grid = sumGrid(lines, today);
+    const struct {
+        int a, b;
+        SumCell cell;
+        SumState state;
+    } cases[] = {
+        {4, 5, {7, 3, 0, 30}, SumState::Knows},
+        {1, 1, {3, 0, 0, 9}, SumState::Knows},
+        {2, 3, {1, 0, 0, 1}, SumState::TooFew},
+        {0, 0, {0, 0, 0, 0}, SumState::Never},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "+" << c.b);
+        const SumCell& got = grid.at(c.a, c.b);
+        EXPECT_EQ((std::vector{got.sansRegard, got.avecRegards, got.faux, got.ever}),
+                  (std::vector{c.cell.sansRegard, c.cell.avecRegards, c.cell.faux, c.cell.ever}));
+        EXPECT_EQ(cellState(got), c.state);
+    }
+}
+
+TEST(LevelBands, TheSumsOfEachLevel) {
+    const struct {
+        int level, sums;
+        std::vector<std::pair<int, int>> some;
+    } cases[] = {
+        {1, 7, {{1, 0}, {1, 2}}},
+        {2, 8, {{2, 0}, {2, 2}}},
+        {3, 13, {{1, 2}, {2, 3}}},
+        {7, 15, {{0, 5}, {4, 5}}},
+        {8, 31, {{2, 0}, {4, 5}}},
+        {9, 31, {{2, 0}, {4, 5}}},
+        {0, 0, {}},
+        {-4, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::array<bool, 36> band = levelBand(c.level);
+        int count = 0;
+        for (bool in : band) count += in;
+        EXPECT_EQ(count, c.sums);
+        for (auto [a, b] : c.some)
+            EXPECT_TRUE(band[static_cast<std::size_t>(a * 6 + b)]) << a << "+" << b;
+    }
+    EXPECT_FALSE(levelBand(1)[0]);  // 0+0 is in no band
+}
+
+TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
+    const auto at = [](const std::string& dateTime) {
+        DetailLine line;
+        line.date = dateTime;
+        return line;
+    };
+    const int dec14 = dayNumber({2026, 12, 14}), dec15 = dec14 + 1, dec16 = dec14 + 2;
+    const Result r14{{2026, 12, 14}, 1, 12}, r16{{2026, 12, 16}, 2, 3};
+    const struct {
+        const char* what;
+        std::vector<Result> results;
+        std::vector<DetailLine> answers;
+        std::vector<SessionDay> days;
+    } cases[] = {
+        {"history only", {r14, r16}, {}, {{dec14, 1, 0}, {dec16, 1, 0}}},
+        {"answers of a scored period",
+         {r14},
+         {at("2026-12-14T09:00:00"), at("2026-12-14T09:01:30")},
+         {{dec14, 1, 0}}},
+        {"a period without a point",
+         {r14},
+         {at("2026-12-14T09:00:00"), at("2026-12-15T10:00:00"), at("2026-12-15T10:01:00")},
+         {{dec14, 1, 0}, {dec15, 1, 1}}},
+        {"two periods the same day, one scored",
+         {r14},
+         {at("2026-12-14T09:00:00"), at("2026-12-14T09:01:40"), at("2026-12-14T09:01:41")},
+         {{dec14, 2, 1}}},
+        {"more history lines than periods seen",
+         {r14, r14, r14},
+         {at("2026-12-14T09:00:00")},
+         {{dec14, 3, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sessionDays(c.results, c.answers), c.days);
+    }
+}
+
+std::vector<Result> pointsOf(const std::vector<int>& points, const std::vector<int>& levels = {}) {
+    std::vector<Result> out;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        out.push_back({{2026, 1, 1}, levels.empty() ? 1 : levels[i], points[i]});
+    return out;
+}
+
+TEST(Chart, AtMostOnePointPerPixelColumn) {
+    const struct {
+        const char* what;
+        std::vector<Result> results;
+        int width;
+        std::vector<ChartColumn> columns;
+    } cases[] = {
+        {"none", {}, 10, {}},
+        {"one, in the middle", pointsOf({7}), 10, {{5, 7, 7, 7, 7, 1}}},
+        {"fewer than columns: spread over the width",
+         pointsOf({1, 2, 3}, {1, 1, 2}),
+         5,
+         {{0, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 1}, {4, 3, 3, 3, 3, 2}}},
+        {"more than columns: first, lowest, highest and last of each",
+         pointsOf({5, 9, 1, 4, 6, 2, 8, 3, 7}, {1, 1, 1, 1, 2, 2, 2, 3, 3}),
+         3,
+         {{0, 5, 1, 9, 1, 1}, {1, 4, 2, 6, 2, 2}, {2, 8, 3, 8, 7, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(downsample(c.results, c.width), c.columns);
+    }
+    std::vector<int> many(1000);
+    for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<int>(i % 23);
+    const std::vector<ChartColumn> columns = downsample(pointsOf(many), 240);
+    ASSERT_EQ(columns.size(), 240u);
+    EXPECT_EQ(columns.back().last, 999 % 23);
+}
+
+TEST(Chart, PathAndScale) {
+    EXPECT_EQ(chartPath({{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}, {3, 2, 2, 8, 8, 1}}),
+              "M0-9v8l2-5l1-2v6");
+    EXPECT_EQ(chartPath({{3, 0, 0, 0, 0, 1}}), "M3 0");
+    const std::pair<int, int> tops[] = {{0, 20}, {10, 20}, {20, 20}, {21, 30}, {38, 40}, {-3, 20}};
+    for (auto [best, top] : tops) EXPECT_EQ(chartTop(best), top) << best;
+}
+
+TEST(ClassSums, StateOfTheClassAndTheSumsToPractise) {
+    const struct {
+        ClassSum sum;
+        SumState state;
+        int inState;
+        bool practise;
+    } cases[] = {
+        {{0, 0, 0, 0}, SumState::Never, 0, false},   {{0, 0, 0, 4}, SumState::TooFew, 4, false},
+        {{12, 5, 3, 1}, SumState::Knows, 12, true},   // 8 of 20 do not know it: more than a third
+        {{14, 5, 1, 0}, SumState::Knows, 14, false},  // 6 of 20: less than a third
+        {{2, 1, 0, 0}, SumState::Knows, 2, false},    // one pupil is not enough
+        {{1, 1, 1, 0}, SumState::NotYet, 1, true},    // a tie goes to the weaker
+        {{3, 4, 0, 0}, SumState::Counts, 4, true},   {{0, 0, 2, 9}, SumState::NotYet, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sum.knows << " " << c.sum.counts << " " << c.sum.notYet);
+        EXPECT_EQ(c.sum.state(), c.state);
+        EXPECT_EQ(c.sum.inState(), c.inState);
+        EXPECT_EQ(toPractise(c.sum), c.practise);
+    }
+
+    std::array<ClassSum, 36> sums{};
+    sums[1] = {2, 3, 1, 0};  // 4 of 6
+    sums[2] = {0, 2, 2, 0};  // 4 of 4: the larger share first
+    sums[3] = {0, 9, 0, 0};  // 9
+    sums[4] = {0, 2, 0, 0};  // 2 of 2
+    sums[5] = {0, 1, 1, 0};  // 2 of 2, more wrong
+    sums[6] = {1, 1, 1, 0};  // 2 of 3
+    sums[7] = {9, 1, 0, 0};  // 1 of 10: not listed
+    EXPECT_EQ(sumsToPractise(sums), (std::vector<int>{3, 2, 1, 5, 4}));
+}
+
+TEST(ClassSums, FiguresOfTheClass) {
+    ClassFigures figures({2026, 12, 17});  // a Thursday
+    Pupil lou;
+    lou.name = "Lou";
+    lou.level = 9;
+    lou.results = pointsOf({4, 14});
+    const int today = dayNumber({2026, 12, 17});
+    lou.sessions = {{today - 20, 1, 0}, {today - 4, 2, 1}, {today - 3, 1, 0}, {today, 2, 0}};
+    Pupil backup;
+    backup.name = "Lou~";
+    backup.notPupil = "copie de sauvegarde d'un éditeur de texte";
+    Pupil zero;
+    zero.name = "Zéro";
+    figures.add(lou);
+    figures.add(backup);
+    figures.add(zero);
+    EXPECT_EQ(figures.pupils, 2);
+    EXPECT_EQ(figures.sessionsThisWeek, 3);   // from Monday 14th
+    EXPECT_EQ(figures.sessionsThisMonth, 5);  // the 27th of November is not this month
+    EXPECT_EQ(figures.atLevel[7], 1);
+    EXPECT_EQ(figures.aboveEight, 1);
+    EXPECT_EQ(figures.withoutLevel, 1);
+    EXPECT_EQ(figures.bestPoints, 14);
+    ASSERT_EQ(figures.notPupils.size(), 1u);
+    EXPECT_EQ(figures.notPupils[0].name, "Lou~");
+}
+
+TEST(Text, HelpersTable) {
+    const struct {
+        std::string (*helper)(std::string_view);
+        std::string in, out;
+    } cases[] = {
+        {escapeHtml, "<b a='1'>&\"", "&lt;b a=&#39;1&#39;&gt;&amp;&quot;"},
+        {escapeHtml,
+         "a\x01"
+         "b\tc\x7f",
+         "a\xEF\xBF\xBD"
+         "b\tc\xEF\xBF\xBD"},
+        {escapeHtml, "Zo\xC3\xA9 \xFF \xC3", "Zoé \xEF\xBF\xBD \xEF\xBF\xBD"},
+        {validUtf8, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {validUtf8, "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form
+        {csvText, "Lou", "Lou"},
+        {csvText, "=1+1", "'=1+1"},
+        {csvText, "-Zoé; la grande", "\"'-Zoé; la grande\""},
+        {csvText, "Ana \"la grande\"", "\"Ana \"\"la grande\"\"\""},
+        {csvText, "Ana-Lou", "Ana-Lou"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(c.helper(c.in), c.out);
+    }
+}
+
+TEST(Text, ElisionBeforeAVowelOrAnH) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Adam", "d'Adam"},
+        {"Élodie", "d'Élodie"},
+        {"émile", "d'émile"},
+        {"Hugo", "d'Hugo"},
+        {"Œdipe", "d'Œdipe"},
+        {"Lou", "de Lou"},
+        {"Yanis", "de Yanis"},
+        {"", "de "},
+        {"\xFF"
+         "Ana",
+         "de \xFF"
+         "Ana"},
+    };
+    for (auto [name, text] : cases) EXPECT_EQ(ofName(name), text) << name;
+    EXPECT_EQ(plural(0, "séance", "séances"), "0 séance");
+    EXPECT_EQ(plural(2, "séance", "séances"), "2 séances");
+    EXPECT_EQ(frenchIoError(EACCES), "accès refusé");
+    EXPECT_EQ(frenchIoError(12345), "erreur du système n° 12345");
+}
+
+Pupil rowPupil(const std::string& name, int points) {
+    Pupil p;
+    p.name = name;
+    p.level = 2;
+    p.results = pointsOf({points, points + 1});
+    p.sessions = sessionDays(p.results, {});
+    return p;
+}
+
+std::string pageOf(std::FILE* spool, int pupils, bool& spooling) {
+    Page page("Eleves/KEMU1", spool);
+    ClassFigures figures({2026, 12, 17});
+    for (int i = 0; i < pupils; ++i) {
+        const Pupil p = rowPupil("Élève " + std::to_string(i), i % 30);
+        figures.add(p);
+        page.add(p);
+    }
+    spooling = page.spooling();
+    StringOutput out;
+    EXPECT_EQ(page.write(out, figures), "");
+    return out.text;
+}
+
+TEST(PageRows, ASpoolFileThatFailsGivesTheSamePage) {
+    bool spooling = false;
+    const std::string inMemory = pageOf(nullptr, 40, spooling);
+    EXPECT_FALSE(spooling);
+    const std::string spooled = pageOf(std::tmpfile(), 40, spooling);
+    EXPECT_TRUE(spooling);
+    EXPECT_EQ(spooled, inMemory);
+
+    // A spool that fills up after a few rows, as a full disk does: the rows already in it are
+    // taken back, the rest kept in memory, and none is lost or doubled.
+    static char small[3000];
+    std::FILE* full = fmemopen(small, sizeof small, "w+");
+    ASSERT_NE(full, nullptr);
+    const std::string fellBack = pageOf(full, 40, spooling);
+    EXPECT_FALSE(spooling);
+    EXPECT_EQ(fellBack, inMemory);
+    EXPECT_NE(inMemory.find("Élève 39"), std::string::npos);
+    // The marks of the class's scale are all filled in.
+    EXPECT_EQ(inMemory.find('\x01'), std::string::npos);
+    EXPECT_EQ(inMemory.find('\x02'), std::string::npos);
+    EXPECT_NE(inMemory.find("viewBox=\"0 -30 239 30\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace calquino::bilan
