@@ -3,7 +3,8 @@
 # Small front door over CMake. `make run` builds and starts the game in this folder (the player
 # files go to Eleves/KEMU1 below it); `make test` builds and runs every test: the tests of the
 # normal build, the unit and widget tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets (committed inputs and a short bounded run).
+# UndefinedBehaviorSanitizer, the fuzz targets (committed inputs and a short bounded run), and
+# last the Windows build's tests under Wine (`make test-windows`, below).
 # `make fuzz` runs the same fuzz entries with a minute for each target. `make package` builds the Debian package
 # dist/calquino_<version>_<arch>.deb, which `make test` also builds and checks.
 BUILD      ?= build
@@ -14,7 +15,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # seconds of each fuzz target: in `make test`, and in `make fuzz`
 FUZZ_TEST_SECONDS ?= 15
 FUZZ_SECONDS      ?= 60
-# Every warning is an error in the builds of `make test` (normal, sanitizers, fuzz); the package
+# Every warning is an error in the builds of `make test` (normal, sanitizers, fuzz, Windows); the package
 # keeps Debian's own flags. `make test WERROR=OFF` lets a newer compiler's warnings through.
 WERROR ?= ON
 
