@@ -16,9 +16,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +38,15 @@
 #include "records/details.h"
 #include "records/disk.h"
 #include "records/player_io.h"
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// shellapi.h needs the types of windows.h before it
+#include <shellapi.h>
+#endif
 
 #ifndef CALQUINO_VERSION
 #define CALQUINO_VERSION "0"
@@ -159,6 +170,96 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
+#ifdef _WIN32
+// A file written whole or not at all through the system's disk (a temporary file beside it,
+// flushed and moved over it at the end), or standard output. Errors are kept in French.
+class Target : public Output {
+public:
+    explicit Target(const std::string& path) : path_(path) {
+        if (path == "-") return;
+        FileInfo info;
+        if (disk_.stat(path, info) == 0 && info.folder) {
+            error_ = frenchIoError(EISDIR);
+            return;
+        }
+        const std::size_t slash = path.find_last_of("/\\");
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        int err = EEXIST;
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            temporary_ = folder + "." + name + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(attempt);
+            err = disk_.open(temporary_, OpenMode::CreateNew, fd_);
+        }
+        if (err != 0) {
+            fd_ = -1;
+            error_ = err == ENOENT || err == ENOTDIR ? "dossier introuvable" : frenchIoError(err);
+        }
+    }
+    ~Target() override {
+        if (fd_ >= 0) {
+            disk_.close(fd_);
+            disk_.unlink(temporary_);
+        }
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    void write(std::string_view bytes) override {
+        if (!error_.empty()) return;
+        if (path_ == "-") {
+            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+                error_ = "écriture impossible sur la sortie standard";
+            return;
+        }
+        buffer_.append(bytes);
+        if (buffer_.size() >= (1 << 16)) flush();
+    }
+    // Ends the writing; the error, or empty.
+    std::string finish() {
+        if (path_ == "-") {
+            if (error_.empty() && std::fflush(stdout) != 0)
+                error_ = "écriture impossible sur la sortie standard";
+            return error_;
+        }
+        flush();
+        if (!error_.empty()) return error_;
+        int err = disk_.fsync(fd_);
+        const int closed = disk_.close(fd_);
+        fd_ = -1;
+        if (err == 0) err = closed;
+        if (err == 0) err = disk_.rename(temporary_, path_);
+        if (err != 0) {
+            error_ = frenchIoError(err);
+            disk_.unlink(temporary_);
+        }
+        return error_;
+    }
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+private:
+    void flush() {
+        std::size_t done = 0;
+        while (error_.empty() && done < buffer_.size()) {
+            std::size_t written = 0;
+            const int err = disk_.write(fd_, buffer_.data() + done, buffer_.size() - done, written);
+            if (err != 0)
+                error_ = frenchIoError(err);
+            else
+                done += written;
+        }
+        buffer_.clear();
+    }
+
+    Disk& disk_ = systemDisk();
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::string error_;
+};
+#else
 // A file written whole or not at all (a temporary file beside it, flushed and renamed over it at
 // the end; a symbolic link stays and its file is replaced), or standard output. Anything else that
 // already exists and is no plain file (a device, a pipe) is written to directly, never replaced.
@@ -269,6 +370,7 @@ private:
     std::string buffer_;
     std::string error_;
 };
+#endif
 
 class Fan : public Output {
 public:
@@ -393,11 +495,24 @@ int run(int argc, char** argv) {
             fail("« " + t->path() + " » ne peut pas être écrit : " + error);
             status = 1;
         }
+#ifdef _WIN32
+    // The page opens in the browser Windows associates with web pages.
+    if (status == 0 && options.open &&
+        reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open",
+                          reinterpret_cast<const wchar_t*>(
+                              QDir::toNativeSeparators(QString::fromStdString(openPath)).utf16()),
+                          nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
+        fail("le navigateur ne peut pas être lancé ; la page est " + openPath);
+        status = 1;
+    }
+#else
     if (status == 0 && options.open &&
         !QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(openPath)})) {
         fail("le navigateur ne peut pas être lancé (xdg-open) ; la page est " + openPath);
         status = 1;
     }
+#endif
     return status;
 }
 

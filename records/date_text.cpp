@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 
+#ifndef _WIN32
 #include <langinfo.h>
+#endif
 
 namespace calquino {
 
@@ -37,6 +39,8 @@ std::string formatDate(const std::string& pattern, int year, int month, int day)
     return std::string(text, n);
 }
 
+#ifndef _WIN32  // Windows reads its region's date format elsewhere (date_text_windows.cpp)
+
 namespace {
 
 std::tm today() {
@@ -60,5 +64,7 @@ std::string shortDateText() {
     const std::tm date = today();
     return shortDateText(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
 }
+
+#endif
 
 }  // namespace calquino

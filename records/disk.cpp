@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <ctime>
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace calquino {
 
@@ -24,7 +26,9 @@ std::string ioErrorText(int err) {
     case EACCES:
     case EPERM:
     case EROFS:
+#ifdef ETXTBSY
     case ETXTBSY:
+#endif
     case EBUSY:
     case EISDIR: return "Access denied";
     case EBADF: return "Invalid file handle";
@@ -40,6 +44,8 @@ std::string ioErrorText(int err) {
     }
     }
 }
+
+#ifndef _WIN32  // the Windows disk is in disk_windows.cpp
 
 namespace {
 
@@ -171,5 +177,7 @@ Disk& systemDisk() {
     static SystemDisk disk;
     return disk;
 }
+
+#endif
 
 }  // namespace calquino

@@ -16,7 +16,11 @@ namespace calquino {
 namespace {
 
 bool isSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
     return c == '/';
+#endif
 }
 
 // The error of a failed call on path: ENOENT means "File not found" only when the folder that
@@ -82,6 +86,10 @@ bool isPlainFileName(const std::string& name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || byte < 32 || byte == 127) return false;
+#ifdef _WIN32
+        // "a:b" names a stream of the file "a" (or a drive): never a plain entry there.
+        if (c == ':') return false;
+#endif
     }
     return true;
 }

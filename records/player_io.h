@@ -12,7 +12,8 @@
 namespace calquino {
 
 // A name that stays a single entry of the player folder: not empty, not "." or "..", without
-// '/' or '\\' and without control characters (bytes below 32 and 127).
+// '/' or '\\' and without control characters (bytes below 32 and 127); on Windows without ':'
+// either (a stream of a file, or a drive).
 bool isPlainFileName(const std::string& name);
 
 // True when path names a folder.

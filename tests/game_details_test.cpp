@@ -23,7 +23,7 @@ struct DetailsTest : ::testing::Test, RecordsFixture {
         registerPlayer("Lou");
     }
 
-    std::string detailFile() const { return base.path + "/Eleves/Details/Lou.tsv"; }
+    std::string detailFile() const { return eleves() + "Details" + kSep + "Lou.tsv"; }
 
     void confirm(const std::string& text) {
         jeu.view.Edit1.Text = text;
@@ -157,7 +157,7 @@ TEST_P(DetailFailureTest, PlayGoesOnAndTheFailureIsToldOnce) {
     EXPECT_TRUE(env.messages.empty());
     ASSERT_EQ(env.warnings.size(), 1u);
     EXPECT_EQ(env.warnings[0], "calquino : le détail des réponses ne peut pas être écrit dans « " +
-                                   base.path + "/Eleves/Details/Lou.tsv » : " + failure.error);
+                                   detailFile() + " » : " + failure.error);
     for (int i = 0; i < 100; ++i) jeu.Timer2Timer();
     EXPECT_NE(fileBytes(playerPath("Lou")).find(" : 3 points.\r\n"), std::string::npos);
     if (failure.fileAfter) {

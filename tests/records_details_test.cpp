@@ -62,8 +62,7 @@ TEST(DetailReaderTest, SkipsTheHeaderMalformedLinesAndATornLastLine) {
     const std::string first = formatDetailLine(answer("9", true, 0, 47));
     const std::string second = formatDetailLine(answer("8", false, 3, 12));
     const std::string third = formatDetailLine(answer("9", true, 1, 30));
-    std::string crlf = third;
-    crlf.insert(crlf.size() - 1, "\r");
+    const std::string crlf = third.substr(0, third.size() - 1) + "\r\n";
     const std::string bytes = std::string(kDetailHeader) + "\n" + first + "nonsense\n\n" + second +
                               std::string(kDetailHeader) + "\n" + crlf +
                               third.substr(0, third.size() - 1);

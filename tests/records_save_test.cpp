@@ -118,7 +118,9 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
         {Call::Open, EACCES, "Access denied"},
         {Call::Open, EMFILE, "Too many open files"},
         {Call::Write, ENOSPC, "Disk Full"},
+#ifdef EDQUOT
         {Call::Write, EDQUOT, "Disk Full"},
+#endif
         {Call::Fsync, EIO, "Unknown Run-Time error : 005"},
         {Call::Close, EBADF, "Invalid file handle"},
         {Call::Rename, EROFS, "Access denied"},
@@ -346,8 +348,10 @@ TEST(IoErrors, EachSystemErrorHasItsText) {
         {EISDIR, "Access denied"},
         {EBADF, "Invalid file handle"},
         {ENOSPC, "Disk Full"},
+#ifndef _WIN32  // numbers of Linux's errno
         {EDQUOT, "Disk Full"},
         {ENAMETOOLONG, "Unknown Run-Time error : 036"},
+#endif
         {EIO, "Unknown Run-Time error : 005"},
         {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,12 +130,22 @@ private:
 // everything in it at the end.
 class TempFolder {
 public:
+    // A name of random letters, created only if nobody holds it (create_directory says false
+    // for a name taken), as mkdtemp does.
     explicit TempFolder(const std::string& under = "") {
-        const std::filesystem::path parent =
+        static std::random_device seed;
+        static std::mt19937_64 random(seed());
+        const std::filesystem::path base =
             under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
-        std::string pattern = (parent / "calquino-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = "calquino-test-";
+            for (int i = 0; i < 10; ++i) name += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+            if (std::filesystem::create_directory(base / name)) {
+                path = (base / name).string();
+                return;
+            }
+        }
+        throw std::runtime_error("no temporary folder");
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -145,13 +156,19 @@ public:
     std::string path;
 };
 
+// A path of the program's UTF-8 text (on Windows a narrow string would be read in the ANSI code
+// page).
+inline std::filesystem::path utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 inline std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(utf8Path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(utf8Path(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
@@ -159,8 +176,10 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 inline std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(utf8Path(folder), ec)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -181,6 +200,9 @@ inline std::vector<std::string> sorted(std::vector<std::string> v) {
     return v;
 }
 
+// The system's path separator, which the program writes between folder names.
+inline const std::string kSep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
 // A game whose player folder lies in a fresh temporary base folder, reached through the double.
 struct RecordsFixture {
     TempFolder base;
@@ -188,8 +210,8 @@ struct RecordsFixture {
     FailingDisk disk;
     Jeu jeu{env, disk, base.path};
 
-    std::string eleves() const { return base.path + "/Eleves/"; }
-    std::string kemu1() const { return base.path + "/Eleves/KEMU1/"; }
+    std::string eleves() const { return base.path + kSep + "Eleves" + kSep; }
+    std::string kemu1() const { return eleves() + "KEMU1" + kSep; }
     std::string playerPath(const std::string& name) const { return kemu1() + name; }
 
     // The player folder as a first start leaves it, with the given player files.

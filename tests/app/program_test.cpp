@@ -806,6 +806,9 @@ void ProgramTest::withoutADisplayItSaysSoInOneLine_data() {
 }
 
 void ProgramTest::withoutADisplayItSaysSoInOneLine() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows always has a display");
+#endif
     QFETCH(QStringList, arguments);
     QTemporaryDir folder;
     QProcess program;

@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Calquino developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Windows installer under Wine: installed silently into a fresh Wine prefix, the game started
+from its Start-menu shortcut on a private X server, a pupil registers, plays and quits; the player
+file is in the class folder with CR LF line ends; uninstalled, the class folder stays.
+
+    installed_plays.py dist/calquino-<version>-setup.exe [--screenshot docs/windows.png]
+
+The pupil's actions and the reading of the screen are those of the Linux end-to-end test
+(tests/e2e). A Wine or an Xvfb that cannot start is a failure. Exit code 0 when it passed, 1 when
+it failed."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
+import pupil_plays  # noqa: E402
+from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
+from calquino_testkit.xsession import Display, Processes, XvfbUnavailable, wait_for  # noqa: E402
+from pupil_plays import first_run  # noqa: E402
+
+START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Calquino"
+FONTS_REG = r"""REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Times New Roman"="Liberation Serif"
+"Arial"="Liberation Sans"
+"Courier New"="Liberation Mono"
+"""
+
+
+class InstalledGame:
+    """The installed calquino.exe as a process: Wine's `start` hands a shortcut to the shell and
+    returns, so the game is found among the processes by its path."""
+
+    def __init__(self):
+        self.returncode = None
+
+    def _running(self):
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    if b"Calquino\\calquino.exe" in f.read():
+                        return True
+            except OSError:
+                pass
+        return False
+
+    def poll(self):
+        if self.returncode is None and not self._running():
+            self.returncode = 0  # Wine does not pass the code on; the window's end is what counts
+        return self.returncode
+
+    def wait(self, timeout=None):
+        deadline = time.monotonic() + (timeout or 3600)
+        while self.poll() is None:
+            if time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired("calquino.exe", timeout)
+            time.sleep(0.2)
+        return self.returncode
+
+
+class WineRun(pupil_plays.Run):
+    """The installed game started through its shortcut (Wine's `start` opens the .lnk file as
+    Explorer does: the shortcut's program in the shortcut's working folder)."""
+
+    def __init__(self, x, processes, wine_env, log, screenshot=None):
+        self.x = x
+        launcher = processes.start(["wine", "start", START_MENU + r"\Calquino.lnk"],
+                                   env=wine_env, stdout=log, stderr=log)
+        if launcher.wait(60) != 0:
+            raise AssertionError("wine start of the shortcut ended with code %d" % launcher.returncode)
+        self.proc = InstalledGame()
+        wait_for(lambda: self.proc._running(), 30, "calquino.exe to start from its shortcut")
+        self.window = wait_for(self._main_window, 60, "the window of calquino.exe to be mapped")
+        self.wx, self.wy, width, height = x.geometry(self.window)
+        if (width, height) != WINDOW_SIZE:
+            raise AssertionError("window is %dx%d, expected %dx%d" % ((width, height) + WINDOW_SIZE))
+        if screenshot:
+            time.sleep(1)
+            subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, self.wx, self.wy),
+                            "+repage", "-strip", screenshot], env=x.env, check=True)
+            print("screenshot: %s" % screenshot)
+
+
+def wine(env, *args, timeout=120):
+    out = subprocess.run(["wine"] + list(args), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         timeout=timeout)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=timeout)
+    return out
+
+
+def main():
+    args = sys.argv[1:]
+    screenshot = None
+    if "--screenshot" in args:
+        i = args.index("--screenshot")
+        screenshot = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    if len(args) != 1:
+        print(__doc__)
+        return 2
+    setup = os.path.abspath(args[0])
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
+    started = time.monotonic()
+    processes = Processes()
+    scratch = tempfile.mkdtemp(prefix="calquino-wine-")
+    prefix = os.path.join(scratch, "prefix")
+    log_path = os.path.join(scratch, "calquino.log")
+    x = None
+    try:
+        try:
+            x = Display(processes)
+        except XvfbUnavailable as e:
+            raise AssertionError(str(e))
+        env = dict(x.env, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                   LC_ALL="fr_FR.UTF-8", LANG="fr_FR.UTF-8")
+        env.pop("QT_QPA_PLATFORM", None)
+
+        # A fresh Windows: a new prefix, Debian's Liberation fonts for Windows' own.
+        if subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=180).returncode != 0:
+            raise AssertionError("Wine cannot make a prefix (wineboot --init failed)")
+        subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+        with open(os.path.join(scratch, "fonts.reg"), "w") as f:
+            f.write(FONTS_REG)
+        wine(env, "regedit", os.path.join(scratch, "fonts.reg"))
+        drive_c = os.path.join(prefix, "drive_c")
+
+        # The technician's silent install, with the default class folder.
+        out = wine(env, setup, "/S")
+        if out.returncode != 0:
+            raise AssertionError("the silent install ended with code %d: %s" % (out.returncode, out.stdout[-500:]))
+        program_files = os.path.join(drive_c, "Program Files", "Calquino")
+        for name in ("calquino.exe", "calquino-bilan.exe", "calquino-sim.exe", "uninstall.exe",
+                     os.path.join("translations", "qtbase_fr.qm")):
+            if not os.path.isfile(os.path.join(program_files, name)):
+                raise AssertionError("not installed: Program Files\\Calquino\\%s" % name)
+        menu = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Calquino")
+        for name in ("Calquino.lnk", "Bilan de la classe.lnk"):
+            if not os.path.isfile(os.path.join(menu, name)):
+                raise AssertionError("no Start-menu shortcut %s" % name)
+        listed = wine(env, "reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calquino")
+        if b"DisplayName" not in listed.stdout or b"uninstall.exe" not in listed.stdout:
+            raise AssertionError("Calquino is not among the installed programs: %r" % listed.stdout[-300:])
+        class_folder = os.path.join(drive_c, "users", "Public", "Documents", "Calquino")
+        if not os.path.isdir(class_folder):
+            raise AssertionError("the class folder was not made: %s" % class_folder)
+
+        # The pupil plays in the installed game, started from its shortcut: the player file goes to
+        # the shortcut's working folder, the class folder.
+        player_file = os.path.join(class_folder, "Eleves", "KEMU1", pupil_plays.NAME)
+
+        def start(x_, processes_, binary, folder, log, arguments=()):
+            return WineRun(x_, processes_, env, log, screenshot)
+
+        pupil_plays.Run = start
+        with open(log_path, "wb") as log:
+            saved = first_run(x, processes, None, class_folder, log, player_file)
+        if b"\r\n" not in saved or saved.replace(b"\r\n", b"").count(b"\n") or saved.replace(b"\r\n", b"").count(b"\r"):
+            raise AssertionError("player file lines do not all end with CR LF: %r" % saved)
+
+        # Uninstalled: the program goes, the class folder and the pupil's file stay.
+        out = wine(env, os.path.join(program_files, "uninstall.exe"), "/S")
+        wait_for(lambda: not os.path.exists(os.path.join(program_files, "calquino.exe")), 30,
+                 "the uninstaller to remove calquino.exe")
+        if os.path.exists(menu):
+            raise AssertionError("the Start-menu shortcuts stay after uninstalling")
+        with open(player_file, "rb") as f:
+            if f.read() != saved:
+                raise AssertionError("uninstalling changed the player file")
+        print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
+        return 0
+    except (AssertionError, subprocess.TimeoutExpired) as e:
+        print("FAILED: %s" % e)
+        if x is not None:
+            shot = os.path.abspath("wine-failure.png")
+            if subprocess.run(["import", "-window", "root", shot], env=x.env).returncode == 0:
+                print("screen at the failure: %s" % shot)
+        try:
+            with open(log_path, "rb") as f:
+                text = f.read().decode(errors="replace").strip()
+            if text:
+                print("calquino said:\n" + text)
+        except OSError:
+            pass
+        return 1
+    finally:
+        processes.end_all()
+        if os.path.isdir(prefix):
+            subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
