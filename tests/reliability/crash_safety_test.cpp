@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -85,7 +86,10 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         ASSERT_EQ(first.wait(), 0);
     }
     std::mt19937 random(20251214);  // the same kill moments, in saves, at every run
-    std::uniform_real_distribution<double> delayInSaves(0.0, 3.0);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    // The kills fall within the first three saves; past the first 200 kills, the span grows (up to
+    // 30 saves), since on a busy machine a saver may not even have started its first save then.
+    double savesSpanned = 3.0;
 
     long fileRound = 5;  // the round of the file on disk before each run
     const int kLeastInEachMoment = testMounts().empty() ? kLeastInEachMomentHere : kKills / 40;
@@ -101,7 +105,8 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
         ASSERT_EQ(saver.readLine(), "ready");
         std::this_thread::sleep_for(
-            std::chrono::duration_cast<std::chrono::microseconds>(save * delayInSaves(random)));
+            std::chrono::duration_cast<std::chrono::microseconds>(save * share(random) * savesSpanned));
+        if (kill >= kKills) savesSpanned = std::min(savesSpanned * 1.02, 30.0);
         const pid_t killed = saver.pid();
         saver.kill(SIGKILL);
         const int status = saver.wait();
