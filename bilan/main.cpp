@@ -170,6 +170,17 @@ bool parse(int argc, char** argv, Options& options) {
     return true;
 }
 
+// Standard output ("-"), the same on every system: written as the text comes, flushed at the end.
+// A failure is kept in error, in French.
+void writeStandardOutput(std::string_view bytes, std::string& error) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        error = "écriture impossible sur la sortie standard";
+}
+const std::string& finishStandardOutput(std::string& error) {
+    if (error.empty() && std::fflush(stdout) != 0) error = "écriture impossible sur la sortie standard";
+    return error;
+}
+
 #ifdef _WIN32
 // A file written whole or not at all through the system's disk (a temporary file beside it,
 // flushed and moved over it at the end), or standard output. Errors are kept in French.
@@ -207,21 +218,13 @@ public:
 
     void write(std::string_view bytes) override {
         if (!error_.empty()) return;
-        if (path_ == "-") {
-            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-                error_ = "écriture impossible sur la sortie standard";
-            return;
-        }
+        if (path_ == "-") return writeStandardOutput(bytes, error_);
         buffer_.append(bytes);
         if (buffer_.size() >= (1 << 16)) flush();
     }
     // Ends the writing; the error, or empty.
     std::string finish() {
-        if (path_ == "-") {
-            if (error_.empty() && std::fflush(stdout) != 0)
-                error_ = "écriture impossible sur la sortie standard";
-            return error_;
-        }
+        if (path_ == "-") return finishStandardOutput(error_);
         flush();
         if (!error_.empty()) return error_;
         int err = disk_.fsync(fd_);
@@ -311,21 +314,13 @@ public:
 
     void write(std::string_view bytes) override {
         if (!error_.empty()) return;
-        if (path_ == "-") {
-            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-                error_ = "écriture impossible sur la sortie standard";
-            return;
-        }
+        if (path_ == "-") return writeStandardOutput(bytes, error_);
         buffer_.append(bytes);
         if (buffer_.size() >= (1 << 16)) flush();
     }
     // Ends the writing; the error, or empty.
     std::string finish() {
-        if (path_ == "-") {
-            if (error_.empty() && std::fflush(stdout) != 0)
-                error_ = "écriture impossible sur la sortie standard";
-            return error_;
-        }
+        if (path_ == "-") return finishStandardOutput(error_);
         flush();
         if (direct_) {
             const int closed = fd_ >= 0 ? ::close(fd_) : 0;
