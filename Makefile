@@ -144,19 +144,13 @@ windows: windows-configure
 	@cmake --build $(WIN_BUILD) -j $(JOBS) --target installer msi
 	@ls -l $(WIN_SETUP) dist/calquino-$(VERSION).msi
 
-# The Windows tests under Wine: the rules and the Windows disk (GoogleTest), then the installer
-# installed silently into a fresh Wine prefix and the installed game played on Xvfb from its
-# Start-menu shortcut. The window and program tests (Qt Test, offscreen) are built and run by
-# `make test-windows-widgets`; some of their checks still fail under Wine.
+# The Windows tests under Wine: the rules and the Windows disk (GoogleTest), the window and the
+# program through its real window (Qt Test, offscreen), then the installer installed silently into
+# a fresh Wine prefix and the installed game played on Xvfb from its Start-menu shortcut.
 test-windows: windows
-	@cmake --build $(WIN_BUILD) -j $(JOBS) --target rules_tests windows_disk_tests
-	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE wine-widgets
-	python3 tests/windows/installed_plays.py $(WIN_SETUP)
-
-.PHONY: test-windows-widgets
-test-windows-widgets: windows
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
-	cd $(WIN_BUILD) && ctest --output-on-failure -L wine-widgets
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	python3 tests/windows/installed_plays.py $(WIN_SETUP)
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
 # player data, then the bounds against the floor; then the class summary of 500 pupils. Takes

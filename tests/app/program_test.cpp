@@ -663,6 +663,9 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
 
 // A listed entry, chosen, loads the file it names, whatever the bytes of its name.
 void ProgramTest::listedNameThatIsNotUtf8LoadsItsFile() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps file names in UTF-16: every name it lists converts to UTF-8");
+#endif
     Started s;
     const std::string name =
         "L\xE9"
@@ -881,7 +884,8 @@ void ProgramTest::boxesLoadNoImageFormatPlugin() {
     QProcess child;
     QVERIFY(runChild(child, folder.path(), "CALQUINO_TEST_BOXES"));
     QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
+    // (on Windows the child's standard output ends its lines with CR LF)
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).remove(QLatin1Char('\r')),
              QStringLiteral("boxes shown: 2\nplugins:\n"));
 }
 
@@ -920,6 +924,7 @@ static int boxesChild() {
             QApplication::style()->standardIcon(which).pixmap(16);
         std::printf("boxes shown: %d\nplugins:", static_cast<int>(closer.seen.size()));
     }
+    // (the Windows build links Qt and its plugins into the program: no plugin file is mapped)
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
