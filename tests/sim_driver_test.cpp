@@ -4,8 +4,10 @@
 // language, its answers, its exit codes, and whole scenarios played through it.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -58,8 +61,8 @@ struct SimRun {
     }
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
+std::string slurp(const fs::path& p, std::ios::openmode mode = std::ios::binary) {
+    std::ifstream in(p, mode);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -69,7 +72,7 @@ class SimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir =
-            fs::temp_directory_path() / ("calquino-sim-" + std::to_string(::getpid()) + "-" +
+            fs::temp_directory_path() / ("calquino-sim-" + std::to_string(std::random_device()()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -81,19 +84,31 @@ protected:
         fs::remove_all(dir / "Eleves");
         if (prepare) prepare();
         { std::ofstream(dir / "in.txt", std::ios::binary) << input; }
-        const std::string cmd = "cd '" + dir.string() + "' && LC_ALL=C '" CALQUINO_SIM "' " + args +
-                                " < in.txt > out.txt 2> err.txt";
         SimRun run;
+#ifdef _WIN32
+        // through cmd; the driver writes its lines as text, CR LF on Windows, read back as text
+        const std::string cmd = "cd /d \"" + dir.string() + "\" && \"" + sim_.string() + "\" " + args +
+                                " < in.txt > out.txt 2> err.txt";
+        run.exitCode = std::system(cmd.c_str());
+        run.out = slurp(dir / "out.txt", std::ios::in);
+        run.err = slurp(dir / "err.txt", std::ios::in);
+#else
+        const std::string cmd = "cd '" + dir.string() + "' && LC_ALL=C '" + sim_.string() + "' " + args +
+                                " < in.txt > out.txt 2> err.txt";
         const int status = std::system(cmd.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = slurp(dir / "out.txt");
         run.err = slurp(dir / "err.txt");
+#endif
         return run;
     }
 
-    std::string playerFile(const std::string& name) { return slurp(dir / "Eleves" / "KEMU1" / name); }
+    std::string playerFile(const std::string& name) {
+        return slurp(dir / "Eleves" / "KEMU1" / name);
+    }
 
     fs::path dir;
+    const fs::path sim_ = fs::absolute(CALQUINO_SIM);  // (on Windows with its drive)
     std::function<void()> prepare;  // runs in the emptied working folder before each run
 };
 
@@ -274,9 +289,13 @@ TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
     EXPECT_EQ(details.back(), '\n');
 
     // A detail folder that cannot be written: one line on standard error, the play goes on and the
-    // period's points are saved. (A read-only folder does not stop root, so there a plain file
-    // takes the folder's name.)
+    // period's points are saved. (A read-only folder stops neither root nor anyone on Windows, so
+    // there a plain file takes the folder's name.)
+#ifdef _WIN32
+    const bool root = true;
+#else
     const bool root = ::geteuid() == 0;
+#endif
     prepare = [&] {
         fs::create_directories(dir / "Eleves");
         if (root) {
@@ -289,11 +308,9 @@ TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
     script += "tick Timer3 7\ntick Timer2 100\nshow\n";
     SimRun failed = sim(script);
     fs::permissions(dir / "Eleves" / "Details", fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(
-        failed.err,
-        std::string("calquino : le détail des réponses ne peut pas être écrit dans « ./Eleves/Details/"
-                    "Lou.tsv » : ") +
-            (root ? "Invalid filename" : "Access denied") + "\n");
+    EXPECT_EQ(failed.err, "calquino : le détail des réponses ne peut pas être écrit dans « " +
+                              fs::path("./Eleves/Details/Lou.tsv").make_preferred().string() +
+                              " » : " + (root ? "Invalid filename" : "Access denied") + "\n");
     EXPECT_FALSE(failed.said("error: Access denied"));
     EXPECT_EQ(failed.lastShow()["Fini.Visible"], "1");
     EXPECT_NE(playerFile("Lou").find(" -> Niveau 1 : 1 points.\r\n"), std::string::npos)
