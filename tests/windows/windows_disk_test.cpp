@@ -213,28 +213,39 @@ private:
 };
 
 TEST(WindowsCrashSafety, KilledDuringSavesTheFileIsTheOldOrTheNewWhole) {
-    // The saving process is killed (TerminateProcess) at moments spread over its saves; after
-    // each kill the player file is a whole save, and the next start goes on from it.
+    // The saving process is killed (TerminateProcess) at moments spread over its saves, half of
+    // them while it writes its temporary file; after each kill the player file is a whole save,
+    // and the next start goes on from it.
     TempFolder base;
     std::mt19937 random(20251217);
     std::uniform_int_distribution<int> moment(0, 400);
+    constexpr int kKills = 12;
     long lastRound = 0;
-    std::size_t leftovers = 0;
     int killedWhileSaving = 0;
-    for (int kill = 0; kill < 12; ++kill) {
+    // A kill inside a save leaves its temporary file beside the player folder (and its lock, which
+    // the next saver takes over: its process has ended); each saver's start clears the files left.
+    const auto temporaryFiles = [&] {
+        std::size_t count = 0;
+        for (const std::string& name : namesIn(base.path + "\\Eleves"))
+            if (name != "KEMU1" && name != "Verrous") ++count;
+        return count;
+    };
+    for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         Saver saver(base.path, 3000);  // about 240 KB a save
         ASSERT_TRUE(saver.started());
         ASSERT_EQ(saver.readLine(), "ready");
+        const std::size_t left = temporaryFiles();
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        // Every other kill waits for a save's temporary file to appear first: most of a save's
+        // time goes to reading and preparing, and the writing is over in about a millisecond.
+        if (kill % 2 == 1) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (temporaryFiles() <= left && std::chrono::steady_clock::now() < giveUp) {
+            }
+        }
         saver.kill();
-        // A kill inside a save leaves its temporary file beside the player folder (and its lock,
-        // which the next saver takes over: its process has ended).
-        std::size_t now = 0;
-        for (const std::string& name : namesIn(base.path + "\\Eleves"))
-            if (name != "KEMU1" && name != "Verrous") ++now;
-        if (now > leftovers) ++killedWhileSaving;
-        leftovers = now;
+        if (temporaryFiles() > left) ++killedWhileSaving;
         const std::string bytes = fileBytes(base.path + "\\Eleves\\KEMU1\\Lou");
         if (lastRound == 0 && bytes == "*_*\r\n1\r\nTes r\xC3\xA9sultats :\r\n")
             continue;  // killed before the first save
@@ -244,7 +255,8 @@ TEST(WindowsCrashSafety, KilledDuringSavesTheFileIsTheOldOrTheNewWhole) {
         lastRound = file.round;
     }
     EXPECT_GT(lastRound, 0) << "no save finished between the kills";
-    std::printf("kills inside a save: %d of 12, last round %ld\n", killedWhileSaving, lastRound);
+    EXPECT_GE(killedWhileSaving, 1) << "no kill landed inside a save";
+    std::printf("kills inside a save: %d of %d, last round %ld\n", killedWhileSaving, kKills, lastRound);
 }
 
 std::string computerName() {
