@@ -517,5 +517,16 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calquino"));
+#ifdef _WIN32
+    // Windows hands argv over in the ANSI code page, which has no "ő" and gives "é" a byte that is
+    // not UTF-8; the command line's own UTF-16 text, as Qt reads it, is taken in UTF-8 instead.
+    std::vector<std::string> utf8;
+    for (const QString& argument : QCoreApplication::arguments()) utf8.push_back(argument.toStdString());
+    std::vector<char*> arguments;
+    for (std::string& argument : utf8) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    return calquino::bilan::run(static_cast<int>(utf8.size()), arguments.data());
+#else
     return calquino::bilan::run(argc, argv);
+#endif
 }

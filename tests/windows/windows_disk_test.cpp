@@ -325,5 +325,38 @@ TEST(WindowsLock, ALockOfThisComputerIsTakenOverOnlyWhenItsProcessHasEnded) {
     EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
+#ifdef CALQUINO_BILAN
+// The class summary takes a folder named on its command line in any language: Windows hands a
+// program its arguments in UTF-16, and in the ANSI code page only through argv.
+TEST(WindowsClassSummary, AFolderWithAccentsOnTheCommandLine) {
+    TempFolder base;
+    const std::string folder =
+        base.path + "\\\xC3\x89l\xC3\xA8ves de M. Dup\xC5\x91nt";  // Élèves de M. Dupőnt
+    std::filesystem::create_directories(utf8Path(folder));
+    writeBytes(folder +
+                   "\\L\xC3\xA9"
+                   "a",
+               "*_*\r\n2\r\nTes r\xC3\xA9sultats :\r\n14/12/2026 -> Niveau 2 : 4 points.\r\n");
+    const std::string csv = base.path + "\\classe.csv";
+    std::wstring command =
+        L"\"" + wide(CALQUINO_BILAN) + L"\" --csv \"" + wide(csv) + L"\" \"" + wide(folder) + L"\"";
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &start, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    EXPECT_EQ(code, 0u);
+    EXPECT_NE(fileBytes(csv).find("L\xC3\xA9"
+                                  "a"),
+              std::string::npos)
+        << fileBytes(csv);
+}
+#endif
+
 }  // namespace
 }  // namespace calquino::testing
