@@ -3,14 +3,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer under Wine: installed silently into a fresh Wine prefix, the game started
 from its Start-menu shortcut on a private X server, a pupil registers, plays and quits; the player
-file is in the class folder with CR LF line ends; uninstalled, the class folder stays.
+file is in the class folder with CR LF line ends; uninstalled, the class folder stays. Then the
+MSI package (--msi) installed silently with a class folder of its own into the same prefix: the
+same program files, the shortcuts' working folder, and uninstalled the same way.
 
-    installed_plays.py dist/calquino-<version>-setup.exe [--screenshot docs/windows.png]
+    installed_plays.py dist/calquino-<version>-setup.exe [--msi dist/calquino-<version>.msi]
+                       [--screenshot docs/windows.png]
 
 The pupil's actions and the reading of the screen are those of the Linux end-to-end test
 (tests/e2e). A Wine or an Xvfb that cannot start is a failure. Exit code 0 when it passed, 1 when
 it failed."""
 
+import hashlib
 import os
 import shutil
 import signal
@@ -86,6 +90,9 @@ class WineRun(pupil_plays.Run):
         self.wx, self.wy, width, height = x.geometry(self.window)
         if (width, height) != WINDOW_SIZE:
             raise AssertionError("window is %dx%d, expected %dx%d" % ((width, height) + WINDOW_SIZE))
+        # Under Wine the window is mapped a moment before its first paint (black until then).
+        wait_for(lambda: self.shot().rgb(*self.entree(200, 280)) != (0, 0, 0), 30,
+                 "the window of calquino.exe to be painted")
         if screenshot:
             time.sleep(1)
             subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, self.wx, self.wy),
@@ -100,12 +107,65 @@ def wine(env, *args, timeout=120):
     return out
 
 
+def digests(folder):
+    """Each file under folder, by its path there, with its SHA-256."""
+    found = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = hashlib.sha256(f.read()).hexdigest()
+    return found
+
+
+def msi_installs(env, msi, drive_c, program_files, installed):
+    """The MSI package installed silently with the class folder C:\\classe-cp: the NSIS installer's
+    program files, Start-menu shortcuts working in the class folder; uninstalled, the programs and
+    shortcuts go and the class folder stays."""
+    msi = "Z:" + msi.replace("/", "\\")  # msiexec reads a Windows path
+    out = wine(env, "msiexec", "/i", msi, "/qn", "CLASSE=C:\\classe-cp\\")
+    if out.returncode != 0:
+        raise AssertionError("the MSI's silent install ended with code %d: %s" % (out.returncode, out.stdout[-500:]))
+    got = digests(program_files)
+    if got != installed:
+        raise AssertionError("the MSI installs other files than the installer: %s"
+                             % sorted(set(got.items()) ^ set(installed.items())))
+    # (Wine puts a per-machine package's shortcuts in the installing user's Start menu; Windows in
+    # that of every user)
+    menus = [os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Calquino"),
+             os.path.join(drive_c, "users", os.environ.get("USER", "root"), "AppData", "Roaming", "Microsoft",
+                          "Windows", "Start Menu", "Programs", "Calquino")]
+    menu = next((m for m in menus if os.path.isdir(m)), None)
+    if menu is None:
+        raise AssertionError("the MSI made no Start-menu folder Calquino")
+    for name in ("Calquino.lnk", "Bilan de la classe.lnk"):
+        with open(os.path.join(menu, name), "rb") as f:
+            if "C:\\classe-cp".encode("utf-16-le") not in f.read():
+                raise AssertionError("the MSI's shortcut %s does not work in the class folder" % name)
+    class_folder = os.path.join(drive_c, "classe-cp")
+    os.makedirs(os.path.join(class_folder, "Eleves", "KEMU1"))
+    player_file = os.path.join(class_folder, "Eleves", "KEMU1", "Zoe")
+    with open(player_file, "wb") as f:
+        f.write(b"*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n")
+    out = wine(env, "msiexec", "/x", msi, "/qn")
+    if out.returncode != 0:
+        raise AssertionError("the MSI's silent uninstall ended with code %d" % out.returncode)
+    if os.path.exists(os.path.join(program_files, "calquino.exe")) or os.path.exists(menu):
+        raise AssertionError("the MSI's uninstall leaves the program or its shortcuts")
+    if not os.path.isfile(player_file):
+        raise AssertionError("the MSI's uninstall removed the class folder")
+
+
 def main():
     args = sys.argv[1:]
-    screenshot = None
+    screenshot = msi = None
     if "--screenshot" in args:
         i = args.index("--screenshot")
         screenshot = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    if "--msi" in args:
+        i = args.index("--msi")
+        msi = os.path.abspath(args[i + 1])
         del args[i:i + 2]
     if len(args) != 1:
         print(__doc__)
@@ -171,6 +231,8 @@ def main():
             raise AssertionError("player file lines do not all end with CR LF: %r" % saved)
 
         # Uninstalled: the program goes, the class folder and the pupil's file stay.
+        installed = digests(program_files)
+        del installed["uninstall.exe"]
         out = wine(env, os.path.join(program_files, "uninstall.exe"), "/S")
         wait_for(lambda: not os.path.exists(os.path.join(program_files, "calquino.exe")), 30,
                  "the uninstaller to remove calquino.exe")
@@ -179,6 +241,8 @@ def main():
         with open(player_file, "rb") as f:
             if f.read() != saved:
                 raise AssertionError("uninstalling changed the player file")
+        if msi:
+            msi_installs(env, msi, drive_c, program_files, installed)
         print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
         return 0
     except (AssertionError, subprocess.TimeoutExpired) as e:
