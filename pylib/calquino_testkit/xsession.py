@@ -250,6 +250,14 @@ def end_to_end(usage, scratch_prefix, failure_shot, test):
         print(usage)
         return 2
     binary = os.path.abspath(sys.argv[1])
+    return on_display(scratch_prefix, failure_shot,
+                      lambda x, processes, scratch, log: test(x, processes, binary, scratch, log))
+
+
+def on_display(scratch_prefix, failure_shot, test, without_xvfb=SKIPPED, before_cleaning=None):
+    """test(x, processes, scratch, log) in a scratch folder on a private X server, as end_to_end
+    says; without Xvfb the exit code is without_xvfb (1: a failure). before_cleaning(scratch) runs
+    once the programs have ended, before the scratch folder goes."""
     # a test runner's timeout ends the test with SIGTERM: still end the programs and the server
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
     started = time.monotonic()
@@ -261,13 +269,13 @@ def end_to_end(usage, scratch_prefix, failure_shot, test):
         try:
             x = Display(processes)
         except XvfbUnavailable as e:
-            print("SKIPPED: %s" % e)
-            return SKIPPED
+            print("%s: %s" % ("SKIPPED" if without_xvfb == SKIPPED else "FAILED", e))
+            return without_xvfb
         with open(log_path, "wb") as log:
-            test(x, processes, binary, scratch, log)
+            test(x, processes, scratch, log)
         print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
         return 0
-    except AssertionError as e:
+    except (AssertionError, subprocess.TimeoutExpired) as e:
         print("FAILED: %s" % e)
         if x is not None:
             # what the screen showed when the test gave up, beside the test's working folder
@@ -284,4 +292,6 @@ def end_to_end(usage, scratch_prefix, failure_shot, test):
         return 1
     finally:
         processes.end_all()
+        if before_cleaning:
+            before_cleaning(scratch)
         shutil.rmtree(scratch, ignore_errors=True)

@@ -16,11 +16,8 @@ it failed."""
 
 import hashlib
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -28,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
 import pupil_plays  # noqa: E402
 from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
-from calquino_testkit.xsession import Display, Processes, XvfbUnavailable, wait_for  # noqa: E402
+from calquino_testkit.xsession import on_display, wait_for  # noqa: E402
 from pupil_plays import first_run  # noqa: E402
 
 START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Calquino"
@@ -171,18 +168,9 @@ def main():
         print(__doc__)
         return 2
     setup = os.path.abspath(args[0])
-    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit("FAILED: ended by SIGTERM"))
-    started = time.monotonic()
-    processes = Processes()
-    scratch = tempfile.mkdtemp(prefix="calquino-wine-")
-    prefix = os.path.join(scratch, "prefix")
-    log_path = os.path.join(scratch, "calquino.log")
-    x = None
-    try:
-        try:
-            x = Display(processes)
-        except XvfbUnavailable as e:
-            raise AssertionError(str(e))
+
+    def installs_plays_uninstalls(x, processes, scratch, log):
+        prefix = os.path.join(scratch, "prefix")
         env = dict(x.env, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                    LC_ALL="fr_FR.UTF-8", LANG="fr_FR.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
@@ -225,8 +213,7 @@ def main():
             return WineRun(x_, processes_, env, log, screenshot)
 
         pupil_plays.Run = start
-        with open(log_path, "wb") as log:
-            saved = first_run(x, processes, None, class_folder, log, player_file)
+        saved = first_run(x, processes, None, class_folder, log, player_file)
         if b"\r\n" not in saved or saved.replace(b"\r\n", b"").count(b"\n") or saved.replace(b"\r\n", b"").count(b"\r"):
             raise AssertionError("player file lines do not all end with CR LF: %r" % saved)
 
@@ -243,28 +230,15 @@ def main():
                 raise AssertionError("uninstalling changed the player file")
         if msi:
             msi_installs(env, msi, drive_c, program_files, installed)
-        print("passed in %.1f s on display %s" % (time.monotonic() - started, x.name))
-        return 0
-    except (AssertionError, subprocess.TimeoutExpired) as e:
-        print("FAILED: %s" % e)
-        if x is not None:
-            shot = os.path.abspath("wine-failure.png")
-            if subprocess.run(["import", "-window", "root", shot], env=x.env).returncode == 0:
-                print("screen at the failure: %s" % shot)
-        try:
-            with open(log_path, "rb") as f:
-                text = f.read().decode(errors="replace").strip()
-            if text:
-                print("calquino said:\n" + text)
-        except OSError:
-            pass
-        return 1
-    finally:
-        processes.end_all()
-        if os.path.isdir(prefix):
-            subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+
+    def end_wine(scratch):
+        if os.path.isdir(os.path.join(scratch, "prefix")):
+            subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=os.path.join(scratch, "prefix")),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        shutil.rmtree(scratch, ignore_errors=True)
+
+    # A Wine or an Xvfb that cannot start is a failure here, not a skip.
+    return on_display("calquino-wine-", "wine-failure.png", installs_plays_uninstalls, without_xvfb=1,
+                      before_cleaning=end_wine)
 
 
 if __name__ == "__main__":
