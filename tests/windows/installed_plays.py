@@ -117,8 +117,8 @@ def digests(folder):
 
 def msi_installs(env, msi, drive_c, program_files, installed):
     """The MSI package installed silently with the class folder C:\\classe-cp: the NSIS installer's
-    program files, Start-menu shortcuts working in the class folder; uninstalled, the programs and
-    shortcuts go and the class folder stays."""
+    program files, Start-menu shortcuts working in the class folder, which it makes; uninstalled,
+    the programs and shortcuts go and the class folder stays, even empty."""
     msi = "Z:" + msi.replace("/", "\\")  # msiexec reads a Windows path
     out = wine(env, "msiexec", "/i", msi, "/qn", "CLASSE=C:\\classe-cp\\")
     if out.returncode != 0:
@@ -139,18 +139,17 @@ def msi_installs(env, msi, drive_c, program_files, installed):
         with open(os.path.join(menu, name), "rb") as f:
             if "C:\\classe-cp".encode("utf-16-le") not in f.read():
                 raise AssertionError("the MSI's shortcut %s does not work in the class folder" % name)
+    # the shortcuts' working folder must exist for them to start
     class_folder = os.path.join(drive_c, "classe-cp")
-    os.makedirs(os.path.join(class_folder, "Eleves", "KEMU1"))
-    player_file = os.path.join(class_folder, "Eleves", "KEMU1", "Zoe")
-    with open(player_file, "wb") as f:
-        f.write(b"*_*\r\n1\r\nTes r\xc3\xa9sultats :\r\n")
+    if not os.path.isdir(class_folder):
+        raise AssertionError("the MSI did not make the class folder")
     out = wine(env, "msiexec", "/x", msi, "/qn")
     if out.returncode != 0:
         raise AssertionError("the MSI's silent uninstall ended with code %d" % out.returncode)
     if os.path.exists(os.path.join(program_files, "calquino.exe")) or os.path.exists(menu):
         raise AssertionError("the MSI's uninstall leaves the program or its shortcuts")
-    if not os.path.isfile(player_file):
-        raise AssertionError("the MSI's uninstall removed the class folder")
+    if not os.path.isdir(class_folder):
+        raise AssertionError("the MSI's uninstall removed the class folder, empty as it was")
 
 
 def main():
