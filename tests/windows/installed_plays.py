@@ -119,6 +119,12 @@ def msi_installs(env, msi, drive_c, program_files, installed):
     """The MSI package installed silently with the class folder C:\\classe-cp: the NSIS installer's
     program files, Start-menu shortcuts working in the class folder, which it makes; uninstalled,
     the programs and shortcuts go and the class folder stays, even empty."""
+    # Wine neither removes an empty folder an MSI made nor fails on a network folder it cannot
+    # reach, so the class folder's permanence (16) and its condition are read in the package
+    components = subprocess.run(["msiinfo", "export", msi, "Component"], stdout=subprocess.PIPE,
+                                check=True).stdout.decode()
+    if "\tCLASSFOLDER\t272\tNOT (CLASSFOLDER << \"\\\\\")\t" not in components:
+        raise AssertionError("the class folder's component is not permanent and local: %s" % components)
     msi = "Z:" + msi.replace("/", "\\")  # msiexec reads a Windows path
     out = wine(env, "msiexec", "/i", msi, "/qn", "CLASSE=C:\\classe-cp\\")
     if out.returncode != 0:
