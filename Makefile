@@ -119,7 +119,7 @@ clean:
 
 # Windows: a static Qt cross-built from Debian's source once (tools/build-qt-windows, cached in
 # ~/.cache/calquino), then the three programs with mingw-w64 and the NSIS installer
-# dist/calquino-<version>-setup.exe. The first run takes about 35 to 45 minutes on two cores (Qt),
+# dist/calquino-<version>-setup.exe. The first run takes about 15 minutes on two idle cores (Qt),
 # later ones a few minutes.
 WIN_BUILD ?= build-windows
 # the newest release of the metainfo, as CMakeLists.txt reads it
@@ -133,7 +133,7 @@ deps-windows:
 
 windows-configure: deps-windows
 	@mkdir -p $(WIN_BUILD)
-	@echo "Qt for Windows: tools/build-qt-windows (cached; the first build takes 35 to 45 minutes)"
+	@echo "Qt for Windows: tools/build-qt-windows (cached; the first build takes about 13 minutes on two idle cores)"
 	@nice -n 10 tools/build-qt-windows >$(WIN_BUILD)/qt-windows.txt || { cat $(WIN_BUILD)/qt-windows.txt; exit 1; }
 	@qt=$$(tail -n 1 $(WIN_BUILD)/qt-windows.txt) && \
 	    cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
