@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -59,18 +64,38 @@ std::string thisComputer() {
     return computer;
 }
 
+long long thisProcess() {
+    std::string computer;
+    long long process = 0;
+    EXPECT_EQ(systemDisk().whoAmI(computer, process), 0);
+    return process;
+}
+
 // A process number that ran on this computer and has ended.
 long long endedProcess() {
+#ifdef _WIN32
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION child{};
+    wchar_t command[] = L"cmd.exe /c exit 0";
+    EXPECT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &start, &child));
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    return child.dwProcessId;
+#else
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     int status = 0;
     ::waitpid(child, &status, 0);
     return child;
+#endif
 }
 
 void makeOld(const std::string& path, int seconds) {
-    const timespec then[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), then, 0), 0);
+    std::filesystem::last_write_time(
+        utf8Path(path), std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
 }
 
 struct SharedPlayerFolder : ::testing::Test {
@@ -186,7 +211,7 @@ TEST_F(SharedPlayerFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
     } rows[] = {
         {"this computer, process ended",
          me + "\n" + std::to_string(endedProcess()) + "\n2026-01-05T09:14:03\n", 0},
-        {"this very process", me + "\n" + std::to_string(::getpid()) + "\n2026-01-05T09:14:03\n", 0},
+        {"this very process", me + "\n" + std::to_string(thisProcess()) + "\n2026-01-05T09:14:03\n", 0},
         {"another computer, long ago", "autre-poste\n4242\n2026-01-05T09:14:03\n",
          int(kStaleLockSeconds) + 1},
         {"stopped before it wrote a word", "", int(kStaleLockSeconds) + 1},
@@ -210,6 +235,10 @@ TEST_F(SharedPlayerFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
 TEST_F(SharedPlayerFolder, LockOfAProgramAtWorkOnThisComputerIsWaitedFor) {
     // A lock of a process that runs (here the first process of the system) is not taken over
     // however its time reads, until it is old enough.
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no first process; the Windows disk's tests hold a lock in the name "
+                    "of a running saver";
+#endif
     holdLock(thisComputer() + "\n1\n2026-01-05T09:14:03\n");
     a.jeu.jouer();
     a.jeu.commenceClick();
