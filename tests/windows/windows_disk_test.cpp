@@ -179,8 +179,16 @@ public:
         start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         std::wstring command = L"\"" + wide(CALQUINO_SAVER) + L"\" \"" + wide(base) + L"\" Lou A " +
                                std::to_wstring(padding) + L" 0";
-        started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &start, &process_);
+        // Once in a fresh run under Wine a start failed (and the next worked): a few tries, each
+        // failure said on standard error with its code.
+        for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
+            started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &start, &process_);
+            if (started_) break;
+            error_ = GetLastError();
+            std::fprintf(stderr, "the saver did not start (error %lu)\n", error_);
+            Sleep(200);
+        }
         CloseHandle(write);
     }
     ~Saver() {
@@ -188,6 +196,7 @@ public:
         CloseHandle(read_);
     }
     bool started() const { return started_; }
+    unsigned long error() const { return error_; }  // why it did not start
     long long process() const { return static_cast<long long>(process_.dwProcessId); }
     std::string readLine() {
         std::string line;
@@ -210,6 +219,7 @@ private:
     HANDLE read_ = nullptr;
     PROCESS_INFORMATION process_{};
     bool started_ = false;
+    unsigned long error_ = 0;
 };
 
 TEST(WindowsCrashSafety, KilledDuringSavesTheFileIsTheOldOrTheNewWhole) {
@@ -233,7 +243,7 @@ TEST(WindowsCrashSafety, KilledDuringSavesTheFileIsTheOldOrTheNewWhole) {
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         Saver saver(base.path, 3000);  // about 240 KB a save
-        ASSERT_TRUE(saver.started());
+        ASSERT_TRUE(saver.started()) << "error " << saver.error();
         ASSERT_EQ(saver.readLine(), "ready");
         const std::size_t left = temporaryFiles();
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
@@ -279,7 +289,7 @@ TEST(WindowsWhoAmI, ThisComputersNameAndThisProcess) {
 TEST(WindowsWhoAmI, AProcessRunsUntilItEnds) {
     TempFolder base;
     Saver saver(base.path, 0);
-    ASSERT_TRUE(saver.started());
+    ASSERT_TRUE(saver.started()) << "error " << saver.error();
     ASSERT_EQ(saver.readLine(), "ready");
     const long long process = saver.process();
     EXPECT_TRUE(systemDisk().processRuns(process));
@@ -298,7 +308,7 @@ TEST(WindowsLock, ALockOfThisComputerIsTakenOverOnlyWhenItsProcessHasEnded) {
     std::filesystem::create_directories(kemu1);
     std::filesystem::create_directories(base.path + "\\Eleves\\Verrous");
     Saver saver(base.path, 0);
-    ASSERT_TRUE(saver.started());
+    ASSERT_TRUE(saver.started()) << "error " << saver.error();
     ASSERT_EQ(saver.readLine(), "ready");
     const std::string held =
         computerName() + "\n" + std::to_string(saver.process()) + "\n2026-01-05T09:14:03\n";
