@@ -181,12 +181,63 @@ const std::string& finishStandardOutput(std::string& error) {
     return error;
 }
 
-#ifdef _WIN32
-// A file written whole or not at all through the system's disk (a temporary file beside it,
-// flushed and moved over it at the end), or standard output. Errors are kept in French.
+// Where the page or a table goes: standard output ("-"), or a file written through a buffer of
+// 64 KiB; each system opens, writes and ends the file its own way (FileTarget, below). Errors are
+// kept in French.
 class Target : public Output {
 public:
-    explicit Target(const std::string& path) : path_(path) {
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+    void write(std::string_view bytes) override {
+        if (!error_.empty()) return;
+        if (path_ == "-") return writeStandardOutput(bytes, error_);
+        buffer_.append(bytes);
+        if (buffer_.size() >= (1 << 16)) flush();
+    }
+    // Ends the writing; the error, or empty.
+    std::string finish() {
+        if (path_ == "-") return finishStandardOutput(error_);
+        flush();
+        return finishFile();
+    }
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+protected:
+    explicit Target(const std::string& path) : path_(path) {}
+    // Writes some of the bytes to the file: 0 and how many it wrote, or the errno value.
+    virtual int writeSome(const char* bytes, std::size_t size, std::size_t& written) = 0;
+    // Ends the file once the buffer is written; the error, or empty.
+    virtual std::string finishFile() = 0;
+
+    std::string path_;
+    std::string error_;
+
+private:
+    void flush() {
+        std::size_t done = 0;
+        while (error_.empty() && done < buffer_.size()) {
+            std::size_t written = 0;
+            const int err = writeSome(buffer_.data() + done, buffer_.size() - done, written);
+            if (err == EINTR) continue;
+            if (err != 0)
+                error_ = frenchIoError(err);
+            else
+                done += written;
+        }
+        buffer_.clear();
+    }
+
+    std::string buffer_;
+};
+
+#ifdef _WIN32
+// A file written whole or not at all through the system's disk (a temporary file beside it,
+// flushed and moved over it at the end).
+class FileTarget final : public Target {
+public:
+    explicit FileTarget(const std::string& path) : Target(path) {
         if (path == "-") return;
         FileInfo info;
         if (disk_.stat(path, info) == 0 && info.folder) {
@@ -207,25 +258,18 @@ public:
             error_ = err == ENOENT || err == ENOTDIR ? "dossier introuvable" : frenchIoError(err);
         }
     }
-    ~Target() override {
+    ~FileTarget() override {
         if (fd_ >= 0) {
             disk_.close(fd_);
             disk_.unlink(temporary_);
         }
     }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
 
-    void write(std::string_view bytes) override {
-        if (!error_.empty()) return;
-        if (path_ == "-") return writeStandardOutput(bytes, error_);
-        buffer_.append(bytes);
-        if (buffer_.size() >= (1 << 16)) flush();
+private:
+    int writeSome(const char* bytes, std::size_t size, std::size_t& written) override {
+        return disk_.write(fd_, bytes, size, written);
     }
-    // Ends the writing; the error, or empty.
-    std::string finish() {
-        if (path_ == "-") return finishStandardOutput(error_);
-        flush();
+    std::string finishFile() override {
         if (!error_.empty()) return error_;
         int err = disk_.fsync(fd_);
         const int closed = disk_.close(fd_);
@@ -238,38 +282,18 @@ public:
         }
         return error_;
     }
-    const std::string& error() const { return error_; }
-    const std::string& path() const { return path_; }
-
-private:
-    void flush() {
-        std::size_t done = 0;
-        while (error_.empty() && done < buffer_.size()) {
-            std::size_t written = 0;
-            const int err = disk_.write(fd_, buffer_.data() + done, buffer_.size() - done, written);
-            if (err != 0)
-                error_ = frenchIoError(err);
-            else
-                done += written;
-        }
-        buffer_.clear();
-    }
 
     Disk& disk_ = systemDisk();
-    std::string path_;
     std::string temporary_;
     int fd_ = -1;
-    std::string buffer_;
-    std::string error_;
 };
 #else
 // A file written whole or not at all (a temporary file beside it, flushed and renamed over it at
-// the end; a symbolic link stays and its file is replaced), or standard output. Anything else that
-// already exists and is no plain file (a device, a pipe) is written to directly, never replaced.
-// Errors are kept in French.
-class Target : public Output {
+// the end; a symbolic link stays and its file is replaced). Anything else that already exists and
+// is no plain file (a device, a pipe) is written to directly, never replaced.
+class FileTarget final : public Target {
 public:
-    explicit Target(const std::string& path) : path_(path) {
+    explicit FileTarget(const std::string& path) : Target(path) {
         if (path == "-") return;
         std::string file = path;
         struct stat info;
@@ -303,25 +327,21 @@ public:
         ::umask(mask);
         ::fchmod(fd_, 0666 & ~mask);
     }
-    ~Target() override {
+    ~FileTarget() override {
         if (fd_ >= 0) {
             ::close(fd_);
             if (!direct_) ::unlink(temporary_.c_str());
         }
     }
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
 
-    void write(std::string_view bytes) override {
-        if (!error_.empty()) return;
-        if (path_ == "-") return writeStandardOutput(bytes, error_);
-        buffer_.append(bytes);
-        if (buffer_.size() >= (1 << 16)) flush();
+private:
+    int writeSome(const char* bytes, std::size_t size, std::size_t& written) override {
+        const ssize_t n = ::write(fd_, bytes, size);
+        if (n < 0) return errno;
+        written = static_cast<std::size_t>(n);
+        return 0;
     }
-    // Ends the writing; the error, or empty.
-    std::string finish() {
-        if (path_ == "-") return finishStandardOutput(error_);
-        flush();
+    std::string finishFile() override {
         if (direct_) {
             const int closed = fd_ >= 0 ? ::close(fd_) : 0;
             fd_ = -1;
@@ -340,30 +360,11 @@ public:
         }
         return error_;
     }
-    const std::string& error() const { return error_; }
-    const std::string& path() const { return path_; }
 
-private:
-    void flush() {
-        std::size_t done = 0;
-        while (error_.empty() && done < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                error_ = frenchIoError(errno);
-            else
-                done += static_cast<std::size_t>(n);
-        }
-        buffer_.clear();
-    }
-
-    std::string path_;
     std::string target_;  // the plain file replaced at the end (a link's file)
     std::string temporary_;
     bool direct_ = false;  // written in place: a device or a pipe
     int fd_ = -1;
-    std::string buffer_;
-    std::string error_;
 };
 #endif
 
@@ -427,7 +428,7 @@ int run(int argc, char** argv) {
     std::vector<std::unique_ptr<Target>> targets;
     Fan pageOut;
     for (const auto& path : options.html) {
-        targets.push_back(std::make_unique<Target>(path));
+        targets.push_back(std::make_unique<FileTarget>(path));
         pageOut.targets.push_back(targets.back().get());
     }
     std::string openPath;
@@ -438,17 +439,17 @@ int run(int argc, char** argv) {
             return 1;
         }
         openPath = (cache + "/" + kPageName).toStdString();
-        targets.push_back(std::make_unique<Target>(openPath));
+        targets.push_back(std::make_unique<FileTarget>(openPath));
         pageOut.targets.push_back(targets.back().get());
     }
     Target* csvOut = nullptr;
     if (!options.csv.empty()) {
-        targets.push_back(std::make_unique<Target>(options.csv));
+        targets.push_back(std::make_unique<FileTarget>(options.csv));
         csvOut = targets.back().get();
     }
     Target* detailsOut = nullptr;
     if (!options.csvDetails.empty()) {
-        targets.push_back(std::make_unique<Target>(options.csvDetails));
+        targets.push_back(std::make_unique<FileTarget>(options.csvDetails));
         detailsOut = targets.back().get();
     }
     for (const auto& t : targets)
