@@ -45,6 +45,11 @@ Program::Program()
       jeu_(std::make_unique<Jeu>(*env_, systemDisk())) {
     env_->attach(*jeu_);
     wire();
+    retryHeld_.setInterval(1000);
+    connect(&retryHeld_, &QTimer::timeout, this, [this] {
+        jeu_->rattraper();
+        if (!jeu_->hasHeld()) retryHeld_.stop();
+    });
 }
 
 Program::~Program() = default;
@@ -71,6 +76,7 @@ void Program::run(const std::function<void()>& operation) {
         showErrorBox(form_.get(), QString::fromUtf8(kUnexpectedError));
     }
     form_->render(jeu_->view);
+    if (jeu_->hasHeld() && !retryHeld_.isActive()) retryHeld_.start();
     if (jeu_->stopRequested) QCoreApplication::exit(0);
 }
 

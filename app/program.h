@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -59,6 +60,8 @@ private:
     QPointer<QObject> enterPressedOn_;
     QPushButton* defaultButton_ = nullptr;  // "Commencer", pressed by Enter elsewhere
     void (Jeu::*close_)() = nullptr;        // a close request from the system
+    // Runs only while a result or an answer line waits to be saved: one try a second.
+    QTimer retryHeld_;
 };
 
 // The error box's text for an error that carries no message of its own.

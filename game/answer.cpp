@@ -68,12 +68,10 @@ void Jeu::noter(bool juste) {
     const DetailLine line{
         env_.dateTimeText(), state.niveau, pair.a,        pair.b,
         view.Edit1.Text,     juste,        state.regards, elapsed < 0 ? 0 : (elapsed + 50) / 100};
-    const int err = appendDetailLine(disk_, state.dossier, state.joueur, line);
-    if (err != 0 && !detailFailureReported_) {
-        detailFailureReported_ = true;
-        env_.warn("calquino : le détail des réponses ne peut pas être écrit dans « " +
-                  detailPath(state.dossier, state.joueur) + " » : " + ioErrorText(err));
-    }
+    // Written now when the lock is free; otherwise kept, in order, for the next chance: the
+    // pupil goes on answering meanwhile.
+    heldAnswers_.emplace_back(state.joueur, line);
+    writeHeldAnswers(0);
 }
 
 void Jeu::Timer3Timer() {

@@ -12,9 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/environment.h"
 #include "game/view_state.h"
+#include "records/details.h"
 
 namespace calquino {
 
@@ -51,6 +54,18 @@ struct GameState {
 
     // window geometry remembered at start-up for the "Normal" display mode
     std::int32_t haut0 = 0, gauche0 = 0, largeur0 = 0, hauteur0 = 0;
+};
+
+// A period's result that could not be saved yet (the share cut off, the lock held by a computer
+// that froze): kept with its own pupil, and with the history box as it was then, until a save
+// works. Never saved twice, and never into another pupil's file.
+struct HeldResult {
+    std::string pupil;
+    std::int32_t niveau = 1;
+    std::vector<std::string> memo;  // the history box when the period ended
+    std::string loadedFrom;         // historyLoadedFrom and historyLoadedBytes then
+    std::string loadedBytes;
+    std::string line;
 };
 
 class Jeu {
@@ -116,6 +131,20 @@ public:
     // The history line of the result of a period played at level (formatResultLine).
     std::string historyLine(std::int32_t level);
 
+    // ---- results and answer lines not saved yet: game/players.cpp
+    // Whether a result or an answer line waits to be saved.
+    bool hasHeld() const { return !held_.empty() || !heldAnswers_.empty(); }
+    const std::vector<HeldResult>& heldResults() const { return held_; }
+    // Tries again to save what waits, without waiting for a lock held by another program (the
+    // window never freezes for it); a lock seen abandoned long enough is taken over. Raises
+    // nothing: what still cannot be saved waits for the next try. The program calls it every
+    // second while something waits, and every path that leaves a pupil calls it.
+    void rattraper();
+    // At the end of the program: what still cannot be saved after a last try goes to pending
+    // files beside the player folder (records/pending.h), which the next save of that pupil, on
+    // any computer, takes in. Raises IoError when even that fails: the program must not end then.
+    void garderEnAttente();
+
 private:
     // ---- game/play.cpp
     void leniveau();
@@ -137,6 +166,13 @@ private:
     // text that is no plain file name never reaches the file system.
     bool hasPlayerFile(const std::string& name);
     void inscrit(const std::string& name, const std::string& levelText, const std::string& folder);
+    // Saves one result under the pupil's lock, waiting at most that long for it; raises the
+    // error of a failure, nothing being written then.
+    void saveHeld(const HeldResult& result, int waitMilliseconds);
+    // Appends the answer lines that wait, each pupil's in order; 0 or the first failure's errno.
+    int writeHeldAnswers(int waitMilliseconds);
+    // The two "Quitter" and a close request: the period's result saved or kept, then the stop.
+    void quitter();
 
     // ---- game/shell.cpp
     // The window title that names the player and the level.
@@ -146,6 +182,8 @@ private:
     Disk& disk_;
     std::int64_t shownAt_ = 0;  // the monotonic clock when the problem was shown
     bool detailFailureReported_ = false;
+    std::vector<HeldResult> held_;
+    std::vector<std::pair<std::string, DetailLine>> heldAnswers_;  // pupil, answer line
 };
 
 }  // namespace calquino

@@ -8,6 +8,8 @@
 namespace calquino {
 
 void Jeu::jouer() {
+    // A result that waits to be saved gets its chance before a new period.
+    rattraper();
     setEnabled(view.Timer2, false);
     leniveau();
     view.commence.Visible = true;
@@ -79,6 +81,7 @@ void Jeu::BitBtn2Click() {
 }
 
 void Jeu::BitBtn3Click() {
+    rattraper();
     view.Fini.Visible = false;
     view.Entree.Visible = true;
     view.Edit1.Enabled = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "records/errors.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
 #include "records/whole_number.h"
@@ -35,19 +36,28 @@ void Jeu::firstShow() {
 }
 
 void Jeu::MenuItem4Click() {
-    // A failed save leaves before the stop, so the program goes on and a later "Quitter" tries
-    // again.
-    enregistrer(state.joueur, historyLine(state.niveau));
-    stopRequested = true;
+    quitter();
 }
 
 void Jeu::BitBtn4Click() {
-    // The end of the play period has saved already.
+    // The end of the play period has saved already, or kept its result: what waits is kept.
+    garderEnAttente();
     stopRequested = true;
 }
 
 void Jeu::FormClose() {
-    enregistrer(state.joueur, historyLine(state.niveau));
+    quitter();
+}
+
+void Jeu::quitter() {
+    try {
+        enregistrer(state.joueur, historyLine(state.niveau));
+    } catch (const IoError&) {
+        // Kept with its pupil (enregistrer): it goes to a pending file below.
+    }
+    // Should not even a pending file be written, the program goes on, and a later "Quitter"
+    // tries again.
+    garderEnAttente();
     stopRequested = true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "records/disk.h"
 #include "records/lock.h"
+#include "records/pending.h"
 #include "records/player_io.h"
 
 namespace calquino {
@@ -147,16 +148,22 @@ bool endsWithLineBreak(Disk& disk, const std::string& path, long long size) {
 
 }  // namespace
 
-int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
-                     const DetailLine& line) {
+int appendDetailLines(Disk& disk, const std::string& playerFolder, const std::string& name,
+                      const std::vector<DetailLine>& lines, int waitMilliseconds) {
     const std::string folder = detailFolder(playerFolder);
     const std::string path = folder + name + std::string(kDetailExtension);
-    std::string bytes = formatDetailLine(line);
     // An append is not one step on every network file system: two computers appending at once
     // could mix or overwrite their lines. The player's lock makes the look at the last byte and
     // the append one step for every program sharing the folder.
-    const PlayerLock lock(disk, playerFolder, name);
+    PlayerLock lock(disk, playerFolder, name, waitMilliseconds);
     if (lock.error() != 0) return lock.error();
+    // Answers that a program could not write before it ended go first, in their order.
+    const std::vector<FoundPendingAnswers> pending = findPendingAnswers(disk, playerFolder, name);
+    std::string bytes;
+    for (const FoundPendingAnswers& found : pending)
+        for (const DetailLine& line : found.answers.lines) bytes += formatDetailLine(line);
+    for (const DetailLine& line : lines) bytes += formatDetailLine(line);
+    if (bytes.empty()) return 0;
     FileInfo info;
     const bool created = disk.stat(path, info) != 0;
     if (created) {
@@ -169,6 +176,8 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
         // starts a line of its own, so that the torn one is the only answer lost.
         bytes = "\n" + bytes;
     }
+    // A lock taken over while this program was frozen is another program's now.
+    if (const int err = lock.stillHeld()) return err;
     int fd = -1;
     if (const int err = disk.open(path, OpenMode::Append, fd)) return err;
     // One write takes the whole line; should the system take less, the rest follows at once.
@@ -183,7 +192,14 @@ int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::str
     // A new file that did not take its first line goes, so that the next answer starts it again
     // with its header.
     if ((err != 0 || closeErr != 0) && created) disk.unlink(path);
+    if (err == 0 && closeErr == 0)
+        for (const FoundPendingAnswers& found : pending) disk.unlink(found.path);
     return err != 0 ? err : closeErr;
+}
+
+int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
+                     const DetailLine& line, int waitMilliseconds) {
+    return appendDetailLines(disk, playerFolder, name, {line}, waitMilliseconds);
 }
 
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {

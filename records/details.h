@@ -66,10 +66,14 @@ std::string detailPath(const std::string& playerFolder, const std::string& name)
 // Appends the line to the detail file of the player name (a plain file name) of the player folder:
 // the detail folder is created when missing, and a new file starts with the header line. The
 // player's lock (records/lock.h) is held around the append, so that programs sharing the folder
-// over the network never mix their lines. Returns 0, or the errno of the call that failed (EBUSY
-// when another program held the lock for the whole wait); nothing is thrown.
+// over the network never mix their lines; the lines of the pupil's pending answers
+// (records/pending.h) go in first, and their files are removed. Returns 0, or the errno of the
+// call that failed (EBUSY when another program held the lock for the whole wait, ENOLCK when it
+// was taken over meanwhile); nothing is thrown.
+int appendDetailLines(Disk& disk, const std::string& playerFolder, const std::string& name,
+                      const std::vector<DetailLine>& lines, int waitMilliseconds);
 int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
-                     const DetailLine& line);
+                     const DetailLine& line, int waitMilliseconds = 2000);
 
 // A local date and time as the detail file writes it: yyyy-mm-ddThh:mm:ss.
 std::string formatDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -37,6 +37,53 @@ std::string ioErrorText(int err) {
     case EDQUOT:
 #endif
         return "Disk Full";
+    case EIO:
+#ifdef ENOTCONN
+    case ENOTCONN:
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+#endif
+#ifdef ESTALE
+    case ESTALE:
+#endif
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
+#ifdef EHOSTUNREACH
+    case EHOSTUNREACH:
+#endif
+#ifdef ENETDOWN
+    case ENETDOWN:
+#endif
+#ifdef ENETUNREACH
+    case ENETUNREACH:
+#endif
+#ifdef ENETRESET
+    case ENETRESET:
+#endif
+#ifdef ECONNABORTED
+    case ECONNABORTED:
+#endif
+#ifdef ECONNRESET
+    case ECONNRESET:
+#endif
+#ifdef ECONNREFUSED
+    case ECONNREFUSED:
+#endif
+#ifdef ENOLINK
+    case ENOLINK:
+#endif
+#ifdef ECOMM
+    case ECOMM:
+#endif
+#ifdef EREMOTEIO
+    case EREMOTEIO:
+#endif
+        return "Le dossier des élèves ne répond pas (réseau coupé "
+               "ou disque en panne)";
+    case ENOLCK:
+        return "L'enregistrement a été interrompu (ordinateur en pause trop longtemps)";
     default: {
         char text[48];
         std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", err);
@@ -118,6 +165,18 @@ public:
     int close(int fd) override { return ::close(fd) == 0 || errno == EINTR ? 0 : errno; }
     int rename(const std::string& from, const std::string& to) override {
         return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    int renameNoReplace(const std::string& from, const std::string& to) override {
+        // A hard link is made only where nothing is: one step on the server. File systems
+        // without hard links fall back to a look just before the rename.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        const int err = errno;
+        if (err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == EXDEV || err == EMLINK)
+            return Disk::renameNoReplace(from, to);
+        return err;
     }
     int unlink(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
     int mkdir(const std::string& path) override { return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno; }

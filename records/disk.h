@@ -8,6 +8,7 @@
 // Every call returns 0 on success or an errno value (ENOENT, EACCES, ENOSPC, ...); out-parameters
 // are only meaningful on success. Paths are UTF-8 bytes.
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ public:
     virtual int close(int fd) = 0;
     // Replaces `to` by `from` in one step (both on the same file system).
     virtual int rename(const std::string& from, const std::string& to) = 0;
+    // Moves `from` to `to` only when nothing is at `to` (EEXIST otherwise). On a file system
+    // without such a move, the name is looked at just before a rename.
+    virtual int renameNoReplace(const std::string& from, const std::string& to) {
+        FileInfo there;
+        const int err = stat(to, there);
+        if (err == 0) return EEXIST;
+        if (err != ENOENT) return err;
+        return rename(from, to);
+    }
     virtual int unlink(const std::string& path) = 0;
     // One folder; its parent must exist. EEXIST when the name is taken.
     virtual int mkdir(const std::string& path) = 0;
@@ -85,7 +95,10 @@ Disk& systemDisk();
 // The text of the I/O error for an errno value: "File not found", "Invalid filename",
 // "Too many open files", "Access denied", "Invalid file handle", "Disk Full", or
 // "Unknown Run-Time error : NNN" with the number padded to three digits. ENOENT reads as
-// "File not found"; a caller that knows a folder on the path is missing passes ENOTDIR.
+// "File not found"; a caller that knows a folder on the path is missing passes ENOTDIR. The errors
+// of a network share that drops, stalls or goes stale read as a French sentence that says so, and
+// ENOLCK (a lock taken over while this program was frozen) as one that says the save was
+// interrupted.
 std::string ioErrorText(int err);
 
 }  // namespace calquino

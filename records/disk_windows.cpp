@@ -65,7 +65,19 @@ int errnoFromWindows(unsigned long code) {
     case ERROR_BAD_COMMAND:
     case ERROR_BAD_LENGTH:
     case ERROR_OUT_OF_PAPER:
-    case ERROR_SHARING_BUFFER_EXCEEDED: return EIO;
+    case ERROR_SHARING_BUFFER_EXCEEDED:
+    // A network share that dropped, stalled or went away while in use.
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_BAD_NET_RESP:
+    case ERROR_NETWORK_BUSY:
+    case ERROR_REM_NOT_LIST:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_CONNECTION_ABORTED:
+    case ERROR_VC_DISCONNECTED: return EIO;
     default:
         // Any other code reads as itself: "Unknown Run-Time error : 123" for a name whose
         // characters the file system refuses (ERROR_INVALID_NAME).
@@ -283,6 +295,18 @@ public:
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
             },
             true);
+        return code ? pathErrno(code, wideTo) : 0;
+    }
+
+    // Without MOVEFILE_REPLACE_EXISTING a move never replaces: one step on the server.
+    int renameNoReplace(const std::string& from, const std::string& to) override {
+        int err = 0;
+        const std::wstring wideFrom = widePath(from, err);
+        if (err) return err;
+        const std::wstring wideTo = widePath(to, err);
+        if (err) return err;
+        const DWORD code = retryWhileBusy(
+            [&] { return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
         return code ? pathErrno(code, wideTo) : 0;
     }
 

@@ -4,8 +4,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "records/details.h"
 #include "records/disk.h"
@@ -15,7 +20,62 @@ namespace calquino {
 
 namespace {
 
-// What a lock file holds, or "" when it cannot be read (it may have gone meanwhile: err says so).
+class SteadyClock : public LockClock {
+public:
+    long long milliseconds() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleep(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+};
+
+LockClock*& clockSetting() {
+    static LockClock* clock = nullptr;
+    return clock;
+}
+
+LockClock& lockClock() {
+    static SteadyClock steady;
+    LockClock* set = clockSetting();
+    return set ? *set : steady;
+}
+
+// What this process has seen in each lock file it found taken: the bytes, and since when (its own
+// monotonic clock) it has seen them unchanged. The program has one thread.
+struct Observation {
+    std::string contents;
+    long long since = 0;
+};
+std::map<std::string, Observation>& observations() {
+    static std::map<std::string, Observation> seen;
+    return seen;
+}
+
+// The tokens of the locks this process wrote and could not remove: such a lock is its own, left
+// between two operations, and is taken over at once.
+std::set<std::string>& ownLeftTokens() {
+    static std::set<std::string> tokens;
+    return tokens;
+}
+
+std::mt19937_64& randomSource() {
+    // Seeded from the system's random device and the clock: programs on computers cloned from one
+    // disk image must not draw the same tokens.
+    static std::mt19937_64 random([] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(),
+                           static_cast<unsigned>(std::chrono::high_resolution_clock::now()
+                                                     .time_since_epoch()
+                                                     .count())};
+        return std::mt19937_64(seed);
+    }());
+    return random;
+}
+
+// What a lock file holds, or "" when it cannot be read (err says why: ENOENT when it has gone).
 std::string lockContents(Disk& disk, const std::string& path, int& err) {
     int fd = -1;
     if ((err = disk.open(path, OpenMode::Read, fd)) != 0) return "";
@@ -31,20 +91,37 @@ std::string lockContents(Disk& disk, const std::string& path, int& err) {
     return bytes;
 }
 
-// The computer and the process a lock names; false for a lock that names none (one whose program
-// stopped between creating and writing it, or not a lock of this program).
-bool lockOwner(const std::string& contents, std::string& computer, long long& process) {
-    const std::size_t first = contents.find('\n');
-    if (first == std::string::npos || first == 0) return false;
-    const std::size_t second = contents.find('\n', first + 1);
-    if (second == std::string::npos || second == first + 1 || second - first - 1 > 18) return false;
-    process = 0;
-    for (std::size_t i = first + 1; i < second; ++i) {
-        if (contents[i] < '0' || contents[i] > '9') return false;
-        process = process * 10 + (contents[i] - '0');
+// The lines of a lock's contents (without their LF); the last piece without LF is left out.
+std::vector<std::string> lockLines(const std::string& contents) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = contents.find('\n', start);
+        if (end == std::string::npos) break;
+        lines.push_back(contents.substr(start, end - start));
+        start = end + 1;
     }
-    computer = contents.substr(0, first);
-    return true;
+    return lines;
+}
+
+bool isToken(const std::string& text) {
+    return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The token of a lock's contents, "" for a lock that has none (being written, or not a lock of
+// this program).
+std::string tokenOf(const std::string& contents) {
+    const std::vector<std::string> lines = lockLines(contents);
+    return lines.size() >= 4 && isToken(lines[3]) ? lines[3] : std::string();
+}
+
+// The temporary file of the save under a lock of those contents, "" when it names none.
+std::string temporaryOf(const std::string& playerFolder, const std::string& contents) {
+    const std::vector<std::string> lines = lockLines(contents);
+    if (lines.size() < 4 || !isToken(lines[3]) || lines[0].empty() || lines[1].empty() ||
+        lines[1].size() > 18 || lines[1].find_first_not_of("0123456789") != std::string::npos)
+        return "";
+    return parentFolder(playerFolder) +
+           temporaryFileName(lines[0], std::stoll(lines[1]), std::stoull(lines[3], nullptr, 16));
 }
 
 int writeAll(Disk& disk, int fd, const std::string& bytes) {
@@ -57,33 +134,112 @@ int writeAll(Disk& disk, int fd, const std::string& bytes) {
     return 0;
 }
 
+const std::string kAsideEnd = ".verrou";
+
+// Moves the lock at path aside under a name of this program's own, and removes it when it holds
+// exactly `expected`. A lock that holds anything else (a program took the lock meanwhile) is put
+// back, unless yet another lock is there already. Returns 0 when the expected lock was removed,
+// ENOENT when there was no lock to move, ESTALE when the moved lock was another one, or the errno
+// of a failure (the lock then stays where it was, as far as the system allows).
+int removeIfStill(Disk& disk, const std::string& playerFolder, const std::string& path,
+                  const std::string& expected, const std::string& computer, long long process) {
+    // A temporary file's name, ending in .verrou instead of .tmp.
+    std::string asidePath =
+        parentFolder(playerFolder) + temporaryFileName(computer, process, randomSource()());
+    asidePath.replace(asidePath.size() - 4, 4, kAsideEnd);
+    if (const int err = disk.rename(path, asidePath)) return err;
+    int readErr = 0;
+    const std::string moved = lockContents(disk, asidePath, readErr);
+    if (readErr == 0 && moved == expected) {
+        disk.unlink(asidePath);
+        return 0;
+    }
+    if (readErr == ENOENT) return ESTALE;  // removed by a start-up's clean-up meanwhile
+    // Not the lock that was meant: put back without replacing one taken since.
+    if (disk.renameNoReplace(asidePath, path) != 0) disk.unlink(asidePath);
+    return readErr != 0 ? readErr : ESTALE;
+}
+
 }  // namespace
+
+void setLockClock(LockClock* clock) {
+    clockSetting() = clock;
+}
+
+void forgetLockObservations() {
+    observations().clear();
+    ownLeftTokens().clear();
+}
+
+bool isLockAsideName(const std::string& name) {
+    if (name.size() <= kAsideEnd.size() ||
+        name.compare(name.size() - kAsideEnd.size(), kAsideEnd.size(), kAsideEnd) != 0)
+        return false;
+    return isTemporaryName(name.substr(0, name.size() - kAsideEnd.size()) + ".tmp");
+}
+
+bool heldLockTokens(Disk& disk, const std::string& playerFolder, std::vector<std::string>& tokens) {
+    const std::string folder = lockFolder(playerFolder);
+    std::vector<FolderEntry> entries;
+    const int err = disk.list(folder, entries);
+    if (err == ENOENT) return true;
+    if (err != 0) return false;
+    for (const FolderEntry& entry : entries) {
+        if (entry.folder) continue;
+        int readErr = 0;
+        const std::string contents = lockContents(disk, folder + entry.name, readErr);
+        if (readErr == ENOENT) continue;
+        if (readErr != 0) return false;
+        const std::string token = tokenOf(contents);
+        if (!token.empty()) tokens.push_back(token);
+    }
+    return true;
+}
 
 std::string lockFolder(const std::string& playerFolder) {
     return siblingFolder(playerFolder, std::string(kLockFolderName));
 }
 
-PlayerLock::PlayerLock(Disk& disk, const std::string& playerFolder, const std::string& name)
-    : disk_(disk), path_(lockFolder(playerFolder) + name) {
-    error_ = take();
+PlayerLock::PlayerLock(Disk& disk, const std::string& playerFolder, const std::string& name,
+                       int waitMilliseconds)
+    : disk_(disk), playerFolder_(playerFolder), path_(lockFolder(playerFolder) + name) {
+    error_ = take(waitMilliseconds);
 }
 
 PlayerLock::~PlayerLock() {
-    // A lock that cannot be removed is this process's own: the next operation of this process
-    // takes it over at once, other computers once it is old enough.
-    if (error_ == 0) disk_.unlink(path_);
+    if (error_ != 0) return;
+    std::string computer;
+    long long process = 0;
+    disk_.whoAmI(computer, process);
+    // Given up only while it is still this program's own: a lock taken over meanwhile belongs to
+    // another program now.
+    const int err = removeIfStill(disk_, playerFolder_, path_, contents_, computer, process);
+    // A lock that cannot be removed is this process's own: its next operation takes it over at
+    // once, other computers once they have seen it unchanged long enough.
+    if (err != 0 && err != ENOENT && err != ESTALE) ownLeftTokens().insert(tokenOf(contents_));
 }
 
-int PlayerLock::take() {
+int PlayerLock::stillHeld() {
+    int err = 0;
+    const std::string found = lockContents(disk_, path_, err);
+    if (err == ENOENT) return ENOLCK;
+    if (err != 0) return err;
+    return found == contents_ ? 0 : ENOLCK;
+}
+
+int PlayerLock::take(int waitMilliseconds) {
     std::string computer;
     long long process = 0;
     if (const int err = disk_.whoAmI(computer, process)) return err;
-    contents_ = computer + "\n" + std::to_string(process) + "\n" + localDateTimeText() + "\n";
+    const std::uint64_t token = randomSource()();
+    char tokenText[17];
+    std::snprintf(tokenText, sizeof tokenText, "%016llx", static_cast<unsigned long long>(token));
+    contents_ = computer + "\n" + std::to_string(process) + "\n" + localDateTimeText() + "\n" +
+                tokenText + "\n";
+    temporary_ = parentFolder(playerFolder_) + temporaryFileName(computer, process, token);
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
-    // The waits of two programs after the same lock must not keep falling together.
-    static std::minstd_rand random(static_cast<unsigned>(std::random_device{}()));
+    LockClock& clock = lockClock();
+    const long long deadline = clock.milliseconds() + waitMilliseconds;
     bool folderMade = false;
     int refusals = 0;
     for (;;) {
@@ -101,6 +257,7 @@ int PlayerLock::take() {
             const int closeErr = disk_.close(fd);
             if (err == 0) err = closeErr;
             if (err != 0) disk_.unlink(path_);
+            if (err == 0) observations().erase(path_);
             return err;
         }
         if (err != EEXIST) {
@@ -110,7 +267,7 @@ int PlayerLock::take() {
             // few times before the refusal counts.
             FileInfo there;
             if (disk_.stat(path_, there) != 0 || there.folder) {
-                if (err == EPERM && ++refusals < 5 && Clock::now() < deadline) continue;
+                if (err == EPERM && ++refusals < 5 && clock.milliseconds() < deadline) continue;
                 return err;
             }
         }
@@ -118,23 +275,43 @@ int PlayerLock::take() {
         // Taken: by a program at work now, or left by one that stopped.
         int readErr = 0;
         const std::string found = lockContents(disk_, path_, readErr);
-        if (readErr == ENOENT && Clock::now() < deadline) continue;  // given up meanwhile
-        FileInfo info;
-        if (readErr == 0 && disk_.stat(path_, info) == 0) {
-            std::string owner;
-            long long ownerProcess = 0;
-            const bool named = lockOwner(found, owner, ownerProcess);
-            const bool ownerGone = named && owner == computer &&
-                                   (ownerProcess == process || !disk_.processRuns(ownerProcess));
-            if (ownerGone || info.secondsSinceChange >= kStaleLockSeconds) {
-                int againErr = 0;
-                if (lockContents(disk_, path_, againErr) == found && againErr == 0 &&
-                    disk_.unlink(path_) == 0 && Clock::now() < deadline)
+        if (readErr == ENOENT && clock.milliseconds() < deadline) continue;  // given up meanwhile
+        if (readErr == 0) {
+            const long long now = clock.milliseconds();
+            Observation& seen = observations()[path_];
+            if (seen.contents != found || seen.since == 0) {
+                seen.contents = found;
+                seen.since = now;
+            }
+            const std::string foundToken = tokenOf(found);
+            const bool ownLeft = !foundToken.empty() && ownLeftTokens().count(foundToken) != 0;
+            if (ownLeft || now - seen.since >= kStaleLockSeconds * 1000) {
+                // First the lock, in one step; then the save its program may still have under
+                // way, so that it can never be renamed into place after this point.
+                const int moved = removeIfStill(disk_, playerFolder_, path_, found, computer, process);
+                if (moved == 0) {
+                    observations().erase(path_);
+                    ownLeftTokens().erase(foundToken);
+                    const std::string leftSave = temporaryOf(playerFolder_, found);
+                    if (!leftSave.empty()) {
+                        const int unlinkErr = disk_.unlink(leftSave);
+                        if (unlinkErr != 0 && unlinkErr != ENOENT) {
+                            // Its save could still land: the abandoned lock goes back, and the
+                            // next try starts again.
+                            int fdBack = -1;
+                            if (disk_.open(path_, OpenMode::CreateNew, fdBack) == 0) {
+                                writeAll(disk_, fdBack, found);
+                                disk_.close(fdBack);
+                            }
+                            return unlinkErr;
+                        }
+                    }
                     continue;
+                }
             }
         }
-        if (Clock::now() >= deadline) return EBUSY;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + random() % 19));
+        if (clock.milliseconds() >= deadline) return EBUSY;
+        clock.sleep(2 + static_cast<int>(randomSource()() % 19));
     }
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include "records/errors.h"
+#include "records/lock.h"
 
 namespace calquino {
 
@@ -30,13 +30,11 @@ bool isSeparator(char c) {
     throw IoError(ioErrorText(err));
 }
 
-// Temporary files are ".calquino-<computer>-<process>-<random>.tmp": the computer's name with
-// every byte but letters, digits, '.', '_' and '-' written as '_' (at most 64 of them), the
-// process number, and 16 hexadecimal digits drawn for each name. Earlier versions named them
-// ".calquino-<process>-<count>.tmp"; leftovers of that form are removed too.
+// Temporary files are ".calquino-<computer>-<process>-<token>.tmp": the computer's name with every
+// byte but letters, digits, '.', '_' and '-' written as '_' (at most 64 of them), the process
+// number, and the 16 hexadecimal digits of the token of the lock the save is made under.
 const std::string kTemporaryStart = ".calquino-";
 const std::string kTemporaryEnd = ".tmp";
-constexpr long long kStaleTemporarySeconds = 60 * 60;
 constexpr std::size_t kRandomDigits = 16;
 constexpr std::size_t kLongestComputer = 64;
 
@@ -45,41 +43,55 @@ bool isComputerByte(char c) {
            c == '_' || c == '-';
 }
 
-std::string temporaryName(const std::string& computer, long long process, std::uint64_t random) {
+}  // namespace
+
+std::string temporaryFileName(const std::string& computer, long long process, std::uint64_t token) {
     std::string plain;
     for (char c : computer.substr(0, kLongestComputer)) plain += isComputerByte(c) ? c : '_';
     char digits[kRandomDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random));
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(token));
     return kTemporaryStart + plain + "-" + std::to_string(process) + "-" + digits + kTemporaryEnd;
 }
 
 bool isTemporaryName(const std::string& name) {
+    return !temporaryToken(name).empty() ||
+           // the form of earlier versions: .calquino-<process>-<count>.tmp
+           (name.size() > kTemporaryStart.size() + kTemporaryEnd.size() &&
+            name.rfind(kTemporaryStart, 0) == 0 &&
+            name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) == 0 &&
+            [&] {
+                const std::string middle = name.substr(
+                    kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
+                const std::size_t dash = middle.find('-');
+                return dash != std::string::npos && dash > 0 && dash + 1 < middle.size() &&
+                       middle.find_first_not_of("0123456789-") == std::string::npos &&
+                       middle.find('-', dash + 1) == std::string::npos;
+            }());
+}
+
+std::string temporaryToken(const std::string& name) {
     if (name.size() <= kTemporaryStart.size() + kTemporaryEnd.size() ||
         name.rfind(kTemporaryStart, 0) != 0 ||
         name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) != 0)
-        return false;
+        return "";
     const std::string middle =
         name.substr(kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
     const auto all = [](const std::string& text, const char* bytes) {
         return !text.empty() && text.find_first_not_of(bytes) == std::string::npos;
     };
-    const char* const decimal = "0123456789";
     const std::size_t last = middle.rfind('-');
-    if (last == std::string::npos) return false;
+    if (last == std::string::npos) return "";
     const std::string end = middle.substr(last + 1);
     const std::string before = middle.substr(0, last);
-    // the form of earlier versions: <process>-<count>
-    if (all(before, decimal) && all(end, decimal)) return true;
     const std::size_t second = before.rfind('-');
     if (second == std::string::npos || end.size() != kRandomDigits || !all(end, "0123456789abcdef"))
-        return false;
+        return "";
     const std::string computer = before.substr(0, second);
-    return all(before.substr(second + 1), decimal) && !computer.empty() &&
-           computer.size() <= kLongestComputer &&
-           std::all_of(computer.begin(), computer.end(), isComputerByte);
+    const bool ok = all(before.substr(second + 1), "0123456789") && !computer.empty() &&
+                    computer.size() <= kLongestComputer &&
+                    std::all_of(computer.begin(), computer.end(), isComputerByte);
+    return ok ? end : "";
 }
-
-}  // namespace
 
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -177,30 +189,31 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
     const std::string parent = parentFolder(folder);
     std::vector<FolderEntry> entries;
     if (parent.empty() || disk.list(parent, entries) != 0) return;
-    for (const auto& entry : entries) {
-        if (entry.folder || !isTemporaryName(entry.name)) continue;
-        FileInfo info;
-        if (disk.stat(parent + entry.name, info) == 0 && !info.folder &&
-            info.secondsSinceChange >= kStaleTemporarySeconds)
-            disk.unlink(parent + entry.name);
+    std::vector<std::string> candidates;
+    for (const auto& entry : entries)
+        if (!entry.folder && isTemporaryName(entry.name)) candidates.push_back(entry.name);
+    if (candidates.empty()) return;
+    // Read after the listing: a save's lock is taken before its temporary file is made and given
+    // up after the file is renamed, so a temporary file listed above whose lock is not held now
+    // belongs to no save under way. When a lock cannot be read, nothing is removed.
+    std::vector<std::string> held;
+    if (!heldLockTokens(disk, folder, held)) return;
+    for (const std::string& name : candidates) {
+        const std::string token = temporaryToken(name);
+        if (!token.empty() && std::find(held.begin(), held.end(), token) != held.end()) continue;
+        disk.unlink(parent + name);
     }
 }
 
 void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
-                 const std::string& bytes) {
+                 const std::string& bytes, PlayerLock& lock) {
     const std::string target = folder + name;
-    const std::string parent = parentFolder(folder);
-
-    std::string computer;
-    long long process = 0;
-    if (const int err = disk.whoAmI(computer, process)) throw IoError(ioErrorText(err));
-    // A name taken by another save (or left by a stopped one) is passed over.
-    static std::mt19937_64 random(std::random_device{}());
-    std::string temporary;
+    const std::string temporary = lock.temporaryPath();
     int fd = -1;
-    int err = EEXIST;
-    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-        temporary = parent + temporaryName(computer, process, random());
+    int err = disk.open(temporary, OpenMode::CreateNew, fd);
+    if (err == EEXIST) {
+        // Left by this very lock's earlier try? A token is drawn for each lock: never.
+        disk.unlink(temporary);
         err = disk.open(temporary, OpenMode::CreateNew, fd);
     }
     if (err) fail(disk, err, temporary);
@@ -220,6 +233,11 @@ void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
     }
     if ((err = disk.fsync(fd))) abandon(err, true, temporary);
     if ((err = disk.close(fd))) abandon(err, false, temporary);
+    // The lock must still be this program's own: one taken over while this program was frozen
+    // belongs to another that may have saved since. Should this program freeze between this look
+    // and the rename, the program that takes the lock over removes the temporary file first, and
+    // the rename fails.
+    if ((err = lock.stillHeld())) abandon(err, false, target);
     if ((err = disk.rename(temporary, target))) abandon(err, false, target);
 
     // The rename itself survives a power cut only once the folder is flushed. The new file is in

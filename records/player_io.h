@@ -4,12 +4,15 @@
 // Whole-file reading and safe whole-file replacing of player files, through a Disk. Failures raise
 // IoError with the text of ioErrorText; a missing folder on the path reads as "Invalid filename".
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "records/disk.h"
 
 namespace calquino {
+
+class PlayerLock;
 
 // A name that stays a single entry of the player folder: not empty, not "." or "..", without
 // '/' or '\\' and without control characters (bytes below 32 and 127); on Windows without ':'
@@ -50,23 +53,30 @@ int makeFolders(Disk& disk, const std::string& folder);
 // Every byte of the file at path.
 std::string readWholeFile(Disk& disk, const std::string& path);
 
-// Removes from the parent of folder the temporary files that replaceFile leaves there when the
-// program is stopped in the middle of a save (killed, or the power cut), once they are an hour
-// old: no save lasts that long, so a temporary file of a save still running, in this program or
-// another one sharing the folder, is never touched. Only names of the temporary files' own form
-// are removed; failures are not reported.
+// The name of the temporary file of a save made by a program (computer, process) under the lock
+// whose token is token: ".calquino-<computer>-<process>-<16 hexadecimal digits>.tmp".
+std::string temporaryFileName(const std::string& computer, long long process, std::uint64_t token);
+// Whether name has the form of a temporary file of a save (of this version or an earlier one).
+bool isTemporaryName(const std::string& name);
+// The 16 hexadecimal digits of a temporary file's name, "" for any other name.
+std::string temporaryToken(const std::string& name);
+
+// Removes from the parent of folder the temporary files that saves left there when their program
+// was stopped in the middle (killed, the power cut, or its lock taken over): those whose lock is
+// not held now. Judged by the locks alone, never by the files' times, which other computers'
+// clocks set; a temporary file of a save under way, in this program or another one sharing the
+// folder, is never touched. Failures are not reported.
 void removeStaleTemporaries(Disk& disk, const std::string& folder);
 
-// Makes folder + name hold exactly bytes, without ever leaving it half written: the bytes go to a
-// new temporary file in the parent of folder (same file system, and never listed as a player),
-// named after this computer, this process and a random number, so that no other program, on this
-// computer or another one sharing the folder, takes the same name,
-// which is flushed and then renamed over folder + name; the folder is flushed after the rename.
-// On any failure before the rename the old file stays as it was, no temporary file is left, and
-// IoError is raised. Once the rename is made the file is replaced and nothing is raised: a folder
-// that cannot be flushed afterwards is passed over.
-// The new file gets the permissions of a newly created file (0666 less the umask).
+// Makes folder + name hold exactly bytes, without ever leaving it half written, under the
+// player's lock (held): the bytes go to the lock's temporary file in the parent of folder (same
+// file system, and never listed as a player), which is flushed, and then, after a last look that
+// the lock is still this program's own, renamed over folder + name; the folder is flushed after the
+// rename. On any failure before the rename the old file stays as it was, no temporary file is
+// left, and IoError is raised (a lock taken over meanwhile reads as ENOLCK). Once the rename is
+// made the file is replaced and nothing is raised: a folder that cannot be flushed afterwards is
+// passed over. The new file gets the permissions of a newly created file (0666 less the umask).
 void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
-                 const std::string& bytes);
+                 const std::string& bytes, PlayerLock& lock);
 
 }  // namespace calquino

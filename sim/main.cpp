@@ -169,6 +169,11 @@ public:
         stopIfRequested();
     }
 
+    // What waits to be saved gets a try after every event, as the program tries every second.
+    void retryHeld() {
+        if (jeu_.hasHeld()) jeu_.rattraper();
+    }
+
     void handle(const std::string& line) {
         std::string verb, arg;
         std::istringstream in(line);
@@ -458,6 +463,7 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         driver.handle(line);
+        driver.retryHeld();
     }
     return 0;
 }

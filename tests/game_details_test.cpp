@@ -144,7 +144,7 @@ class DetailFailureTest : public DetailsTest, public ::testing::WithParamInterfa
 
 // A detail file that cannot be written never stops the game nor shows a box: the answers are judged
 // and scored, the period's points are saved, and the failure is told once on standard error.
-TEST_P(DetailFailureTest, PlayGoesOnAndTheFailureIsToldOnce) {
+TEST_P(DetailFailureTest, PlayGoesOnAndTheFailureIsToldOnceAndNoLineIsDropped) {
     const Failure& failure = GetParam();
     jeu.jouer();
     jeu.commenceClick();
@@ -157,13 +157,16 @@ TEST_P(DetailFailureTest, PlayGoesOnAndTheFailureIsToldOnce) {
     EXPECT_TRUE(env.messages.empty());
     ASSERT_EQ(env.warnings.size(), 1u);
     EXPECT_EQ(env.warnings[0], "calquino : le détail des réponses ne peut pas être écrit dans « " +
-                                   detailFile() + " » : " + failure.error);
+                                   detailFile() + " » : " + failure.error +
+                                   " ; il est gardé et sera écrit plus tard");
     for (int i = 0; i < 100; ++i) jeu.Timer2Timer();
     EXPECT_NE(fileBytes(playerPath("Lou")).find(" : 3 points.\r\n"), std::string::npos);
     if (failure.fileAfter) {
         const std::string bytes = fileBytes(detailFile());
         EXPECT_EQ(bytes.rfind(kHeader, 0), 0u) << bytes;
         EXPECT_EQ(readDetailLines(bytes).size(), std::stoul(failure.fileAfter)) << bytes;
+    } else {
+        EXPECT_TRUE(jeu.hasHeld()) << "the answers' lines are kept for a later try";
     }
 }
 
@@ -181,12 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int n = 1; n <= 3; ++n)
                         t.disk.failAt(Call::Open, t.disk.calls[Call::Open] + n, EACCES);
                 },
-                "Access denied", nullptr},
+                "Access denied", "3"},
         // The first line does not go in; the file it started goes, and the next answer starts it
-        // again with its header.
+        // again with its header, the first line kept before it.
         Failure{"DiskFullOnce",
                 [](DetailsTest& t) { t.disk.failAt(Call::Write, t.disk.calls[Call::Write] + 1, ENOSPC); },
-                "Disk Full", "2"}),
+                "Disk Full", "3"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -200,7 +200,10 @@ TEST_F(PlayPeriod, FailedSaveAtTheEndStopsBeforeTheMessage) {
     EXPECT_TRUE(jeu.view.Fini.Visible);
     EXPECT_EQ(jeu.state.niveau, 3);
     EXPECT_EQ(jeu.view.Label4.Caption, "before");
-    EXPECT_EQ(jeu.state.enregistre, 0);
+    // the result is kept with its pupil, to be saved at the next chance
+    ASSERT_EQ(jeu.heldResults().size(), 1u);
+    EXPECT_EQ(jeu.heldResults()[0].pupil, "Lou");
+    EXPECT_EQ(jeu.state.enregistre, 1);
 }
 
 TEST_F(PlayPeriod, AutreJoueurGoesBackToTheEntryScreen) {

@@ -310,7 +310,7 @@ TEST_F(Players, ReadFailuresNameTheirCause) {
     withPlayers({{"Lou", "*_*\r\n4\r\n" + kTitle + "\r\n"}});
     const std::pair<int, std::string> rows[] = {{EACCES, "Access denied"},
                                                 {EMFILE, "Too many open files"},
-                                                {EIO, "Unknown Run-Time error : 005"}};
+                                                {EIO, "Le dossier des élèves ne répond pas (réseau coupé ou disque en panne)"}};
     for (const auto& [err, message] : rows) {
         for (Call call : {Call::Open, Call::Read, Call::Close}) {
             SCOPED_TRACE(std::string(callName(call)) + " " + message);

@@ -3,6 +3,8 @@
 // Start-up, quitting with its save, the display modes and the information message.
 
 #include "game/random_source.h"
+#include "records/pending.h"
+#include "records/player_io.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
@@ -155,19 +157,41 @@ TEST_F(ShellWithPlayer, QuitterOnTheEndPanelNeverSaves) {
     EXPECT_EQ(playerBytes("Lou"), kUnsaved);
 }
 
-TEST_F(Shell, AFailedSaveKeepsTheProgramRunning) {
-    // When the result cannot be written the program must not end and lose it: the error comes
-    // before the stop, and a later try may save.
-    std::filesystem::create_directories(playerPath("Lou"));  // a folder where the file should be
-    startPlay(2);
-    jeu.state.joueur = "Lou";
-    jeu.state.points = 4;
-    EXPECT_THROW(jeu.MenuItem4Click(), IoError);
-    EXPECT_FALSE(jeu.stopRequested);
-    EXPECT_EQ(jeu.state.enregistre, 0);
-    EXPECT_THROW(jeu.FormClose(), IoError);
-    EXPECT_FALSE(jeu.stopRequested);
-    EXPECT_EQ(jeu.state.enregistre, 0);
+TEST_F(Shell, AResultThatCannotBeSavedIsKeptOrTheProgramGoesOn) {
+    // When the result cannot be written the program must not end and lose it: it ends once the
+    // result waits in a pending file beside the player folder, and goes on (the error shown)
+    // when not even that can be written, so that a later "Quitter" tries again.
+    for (const bool pendingWritable : {true, false}) {
+        SCOPED_TRACE(pendingWritable ? "pending file written" : "no pending file either");
+        std::filesystem::remove_all(base.path + "/Eleves");
+        std::filesystem::create_directories(playerPath("Lou"));  // a folder where the file should be
+        if (!pendingWritable) writeBytes(base.path + "/Eleves/EnAttente", "x");
+        for (void (Jeu::*quit)() : {&Jeu::MenuItem4Click, &Jeu::FormClose}) {
+            Jeu jeu{env, disk, base.path};
+            jeu.FormCreate();
+            jeu.state.joueur = "Lou";
+            jeu.jouer();
+            jeu.commenceClick();
+            jeu.state.points = 4;
+            if (pendingWritable) {
+                EXPECT_NO_THROW((jeu.*quit)());
+                EXPECT_TRUE(jeu.stopRequested);
+                EXPECT_FALSE(jeu.hasHeld());
+            } else {
+                EXPECT_THROW((jeu.*quit)(), IoError);
+                EXPECT_FALSE(jeu.stopRequested);
+                EXPECT_TRUE(jeu.hasHeld());
+                EXPECT_EQ(jeu.state.enregistre, 1);
+            }
+        }
+        if (pendingWritable) {
+            const std::vector<FoundPendingResults> pending =
+                findPendingResults(systemDisk(), playerFolder(base.path), "Lou");
+            ASSERT_EQ(pending.size(), 2u);
+            EXPECT_EQ(pending[0].results.lines.size(), 1u);
+            EXPECT_NE(pending[0].results.lines[0].find(" : 4 points."), std::string::npos);
+        }
+    }
 }
 
 TEST_F(Shell, TheHistoryLineNamesDateLevelAndPoints) {

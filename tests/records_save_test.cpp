@@ -56,7 +56,10 @@ void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare,
                 f.jeu.enregistrer("Lou", kLine);
             } catch (const IoError& e) {
                 threw = true;
-                EXPECT_STREQ(e.what(), "Disk Full");
+                // a takeover that fails leaves the lock taken: the save gave up waiting for it
+                if (!lockLeftBefore || causeOf(e) != "Access denied") {
+                    EXPECT_EQ(causeOf(e), "Disk Full");
+                }
             }
             if (!f.disk.failed()) {
                 EXPECT_FALSE(threw);
@@ -67,22 +70,37 @@ void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare,
             EXPECT_TRUE(bytes == kOld || bytes == kNew) << bytes;
             if (bytes == kOld) {
                 EXPECT_TRUE(threw) << "a lost save was not reported";
+                EXPECT_EQ(f.jeu.heldResults().size(), 1u) << "the result is not kept";
+            } else {
+                EXPECT_TRUE(f.jeu.heldResults().empty()) << "a result saved is kept to be saved again";
             }
-            // the state says what the file holds: once saved, never saved twice
-            EXPECT_EQ(f.jeu.state.enregistre, bytes == kNew ? 1 : 0);
+            // counted as this period's save either way: never saved twice, never given to another
+            EXPECT_EQ(f.jeu.state.enregistre, 1);
             const Lines beside = f.besidePlayers();
-            // a lock left before stays when the save failed before it could take it over
-            const bool lockMayStay = kind == Call::Unlink || (lockLeftBefore && threw);
-            if (!lockMayStay || beside != Lines{"KEMU1", "Verrous/Lou"}) {
+            // a lock left before stays when the save failed before it could take it over; a lock
+            // whose removal failed stays, or the name it was moved to
+            const bool lockMayStay =
+                kind == Call::Unlink || kind == Call::Rename || kind == Call::Read ||
+                kind == Call::Open || (lockLeftBefore && threw);
+            if (!lockMayStay) {
                 EXPECT_EQ(beside, Lines{"KEMU1"});
+            }
+            for (const std::string& name : beside) {
+                EXPECT_TRUE(name == "KEMU1" || name == "Verrous/Lou" || name.rfind(".calquino-", 0) == 0)
+                    << name;
             }
             EXPECT_EQ(namesIn(f.kemu1()), Lines{"Lou"});
 
+            // the next period's save puts the kept result in first
             f.jeu.state.points = 4;
             f.jeu.state.enregistre = 0;
             f.jeu.enregistrer("Lou", kSecond);
-            EXPECT_EQ(f.playerBytes("Lou"), (bytes == kNew ? kNew : kOld) + kSecond + "\r\n");
-            EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
+            EXPECT_EQ(f.playerBytes("Lou"), kNew + kSecond + "\r\n");
+            EXPECT_TRUE(f.jeu.heldResults().empty());
+            // nothing stays but what a failed removal left: a lock moved aside to be removed
+            for (const std::string& name : f.besidePlayers()) {
+                EXPECT_TRUE(name == "KEMU1" || name.ends_with(".verrou")) << name;
+            }
         }
     }
     EXPECT_GE(failuresTried, 8);
@@ -93,16 +111,16 @@ TEST(SafeSave, FailureAtAnyCallLeavesOldOrNewFileWholeAndNoStrayFile) {
 }
 
 TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
-    // The lock that a program of this computer left when it was killed in the middle of a save:
-    // reading it, judging it and removing it can fail too.
+    // The lock that a program left when it was killed in the middle of a save, with the
+    // temporary file of that save: reading the lock, judging it, moving it aside and removing
+    // both can fail too. The locks' clock moves 11 seconds a try, so the lock is seen abandoned
+    // at the second look.
+    SteppingLockClock clock(11'000);
     failEveryCallInTurn(
         [](RecordsFixture& f) {
-            std::string computer;
-            long long process = 0;
-            ASSERT_EQ(systemDisk().whoAmI(computer, process), 0);
             std::filesystem::create_directories(f.eleves() + "Verrous");
-            writeBytes(f.eleves() + "Verrous/Lou",
-                       computer + "\n" + std::to_string(process) + "\n2026-01-05T09:14:03\n");
+            writeBytes(f.eleves() + "Verrous/Lou", "autre-poste\n4242\n2026-01-05T09:14:03\n0123456789abcdef\n");
+            writeBytes(f.eleves() + ".calquino-autre-poste-4242-0123456789abcdef.tmp", "*_*\r\n1\r\n");
         },
         true);
 }
@@ -121,7 +139,7 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
 #ifdef EDQUOT
         {Call::Write, EDQUOT, "Disk Full"},
 #endif
-        {Call::Fsync, EIO, "Unknown Run-Time error : 005"},
+        {Call::Fsync, EIO, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
         {Call::Close, EBADF, "Invalid file handle"},
         {Call::Rename, EROFS, "Access denied"},
         {Call::Rename, EBUSY, "Access denied"},
@@ -135,15 +153,18 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
             f.jeu.enregistrer("Lou", kLine);
             ADD_FAILURE() << "saved";
         } catch (const IoError& e) {
-            EXPECT_STREQ(e.what(), row.message);
+            EXPECT_EQ(causeOf(e), row.message);
+            EXPECT_NE(errorMessage(e).find("\rLe r\xC3\xA9sultat de Lou est gard\xC3\xA9"), std::string::npos);
         }
         EXPECT_EQ(fileBytes(f.playerPath("Lou")), kOld);
-        EXPECT_EQ(f.jeu.state.enregistre, 0);
-        // the history box was not reloaded: a later save can still add the line
+        // kept with its pupil, the history box as it was: the next try saves it
+        EXPECT_EQ(f.jeu.state.enregistre, 1);
+        EXPECT_EQ(f.jeu.heldResults().size(), 1u);
         EXPECT_EQ(f.jeu.view.Memo1.Lines.size(), 2u);
         EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
-        f.jeu.enregistrer("Lou", kLine);
+        f.jeu.rattraper();
         EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
+        EXPECT_FALSE(f.jeu.hasHeld());
     }
 }
 
@@ -160,7 +181,7 @@ TEST(SafeSave, RegistrationThatFailsAnywhereLeavesNoHalfFile) {
                 f.registerPlayer("Lou");
             } catch (const IoError& e) {
                 threw = true;
-                EXPECT_STREQ(e.what(), "Unknown Run-Time error : 005");
+                EXPECT_EQ(errorMessage(e), ioErrorText(EIO));
             }
             if (!f.disk.failed()) break;
             const Lines names = namesIn(f.kemu1());
@@ -170,9 +191,16 @@ TEST(SafeSave, RegistrationThatFailsAnywhereLeavesNoHalfFile) {
             } else {
                 EXPECT_TRUE(threw);
             }
-            // a lock whose removal failed is this program's, taken over by its next save
-            EXPECT_EQ(f.besidePlayers(),
-                      kind == Call::Unlink ? (Lines{"KEMU1", "Verrous/Lou"}) : Lines{"KEMU1"});
+            // a lock whose removal failed is this program's, taken over by its next save; giving
+            // it up moves it aside first, and reads it there
+            const bool releaseMayFail = kind == Call::Unlink || kind == Call::Rename ||
+                                        kind == Call::Read || kind == Call::Open;
+            if (!releaseMayFail) {
+                EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
+            }
+            for (const std::string& name : f.besidePlayers()) {
+                EXPECT_TRUE(name == "KEMU1" || name == "Verrous/Lou" || name.ends_with(".verrou")) << name;
+            }
         }
     }
 }
@@ -208,7 +236,8 @@ TEST(SafeSave, LeftoverTemporaryIsNeverOfferedAsAPlayer) {
     f.disk.failAt(Call::Rename, f.disk.calls[Call::Rename] + 1, EIO);
     f.disk.failAt(Call::Unlink, f.disk.calls[Call::Unlink] + 1, EIO);
     EXPECT_THROW(f.jeu.enregistrer("Lou", kLine), IoError);
-    ASSERT_EQ(f.besidePlayers().size(), 2u);  // KEMU1 and the leftover
+    // KEMU1 and the leftover (the clean-up's rename of the lock failed, so the lock stays too)
+    ASSERT_GE(f.besidePlayers().size(), 2u);
     f.jeu.Toutdebut();
     EXPECT_EQ(f.jeu.view.ComboBox1.Items, Lines{"Lou"});
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kOld);
@@ -285,9 +314,10 @@ TEST(SafeSave, ReloadThatFailsAfterTheSaveNeverSavesTheResultTwiceNorLosesIt) {
     // so), and the next period's save keeps every line although the history box was not filled.
     RecordsFixture f;
     prepareLou(f);
-    // the save reads the file (its bytes, then its end) to see that it is the one loaded; the
-    // reload's first read is the third
-    f.disk.failAt(Call::Read, f.disk.calls[Call::Read] + 3, EIO);
+    // the save reads the file (its bytes, then its end) to see that it is the one loaded, then
+    // the lock twice (before the rename, and as it gives it up); the reload's first read is the
+    // seventh
+    f.disk.failAt(Call::Read, f.disk.calls[Call::Read] + 7, EIO);
     EXPECT_THROW(f.jeu.enregistrer("Lou", kLine), IoError);
     EXPECT_EQ(fileBytes(f.playerPath("Lou")), kNew);
     EXPECT_EQ(f.jeu.state.enregistre, 1);
@@ -352,7 +382,12 @@ TEST(IoErrors, EachSystemErrorHasItsText) {
         {EDQUOT, "Disk Full"},
         {ENAMETOOLONG, "Unknown Run-Time error : 036"},
 #endif
-        {EIO, "Unknown Run-Time error : 005"},
+        // a share that drops, stalls or goes stale, a disk that fails: said in words
+        {EIO, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ENOTCONN, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ETIMEDOUT, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ESTALE, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ENOLCK, "L'enregistrement a \xC3\xA9t\xC3\xA9 interrompu (ordinateur en pause trop longtemps)"},
         {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},
     };

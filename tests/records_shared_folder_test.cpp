@@ -19,11 +19,15 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "records/details.h"
 #include "records/errors.h"
 #include "records/lock.h"
 #include "records/player_io.h"
+#include "records/pending.h"
+#include "game/tables.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
@@ -172,11 +176,15 @@ TEST_F(SharedPlayerFolder, ResultSavedByAnotherComputerMeanwhileIsKeptWhenTheLev
                          "14/12/2025 -> Niveau 1 : 12 points.\r\n");
 }
 
-TEST_F(SharedPlayerFolder, LockHeldByAnotherComputerStopsTheSaveAfterAboutTwoSecondsAndALaterSaveWorks) {
+// A lock held by another program now: four lines, the last its token.
+const std::string kHeldLock = "autre-poste\n4242\n2026-01-05T09:14:03\n0123456789abcdef\n";
+// The temporary file of the save under way under that lock.
+const std::string kHeldLockSave = ".calquino-autre-poste-4242-0123456789abcdef.tmp";
+
+TEST_F(SharedPlayerFolder, LockHeldByAnotherComputerKeepsTheResultUntilItIsFree) {
     // Another computer holds Lou's lock and does not give it up: the save waits at most about
-    // two seconds, then fails like any failed save ("Access denied"): nothing written, the
-    // result not counted as saved, so "Quitter" tries again.
-    holdLock("autre-poste\n4242\n2026-01-05T09:14:03\n");
+    // two seconds, then says so; the result is kept with Lou, and saved once the lock is free.
+    holdLock(kHeldLock);
     a.jeu.jouer();
     a.jeu.commenceClick();
     a.jeu.state.points = 3;
@@ -185,66 +193,207 @@ TEST_F(SharedPlayerFolder, LockHeldByAnotherComputerStopsTheSaveAfterAboutTwoSec
         a.jeu.enregistrer("Lou", line(3));
         ADD_FAILURE() << "saved";
     } catch (const IoError& e) {
-        EXPECT_STREQ(e.what(), "Access denied");
+        EXPECT_EQ(causeOf(e), "Access denied");
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(kLockWaitMilliseconds));
     EXPECT_LT(waited, std::chrono::seconds(30)) << "the window would seem frozen";
     EXPECT_EQ(lou(), kRegistered);
-    EXPECT_EQ(a.jeu.state.enregistre, 0);
-    EXPECT_EQ(fileBytes(lockOf("Lou")), "autre-poste\n4242\n2026-01-05T09:14:03\n");
+    EXPECT_EQ(a.jeu.heldResults().size(), 1u);
+    EXPECT_EQ(fileBytes(lockOf("Lou")), kHeldLock);
 
+    a.jeu.rattraper();  // still held: tried without waiting
+    EXPECT_EQ(lou(), kRegistered);
     std::filesystem::remove(lockOf("Lou"));  // the other computer is done
-    a.jeu.MenuItem4Click();
+    a.jeu.rattraper();
+    EXPECT_EQ(lou(), kRegistered + line(3) + "\r\n");
+    EXPECT_FALSE(a.jeu.hasHeld());
+    a.jeu.MenuItem4Click();  // saves nothing more
     EXPECT_EQ(lou(), kRegistered + line(3) + "\r\n");
 }
 
-TEST_F(SharedPlayerFolder, LockLeftByAProgramThatStoppedIsTakenOver) {
-    // A program killed, or a computer that crashed, while saving leaves its lock: the next save
-    // takes it over without waiting when the lock names this computer and a process that has
-    // ended (or this very process), and from any computer once it is old enough.
+TEST_F(SharedPlayerFolder, LockIsTakenOverOnceSeenUnchangedLongEnoughWhateverItsTimesAndNames) {
+    // Whether a lock is abandoned is judged by this program's own clock alone: the time of the
+    // file on the server (another computer's clock, ahead or behind) and the names in it
+    // (computers cloned from one disk image share them) say nothing.
+    SteppingLockClock clock;
     const std::string me = thisComputer();
     struct Row {
         const char* what;
         std::string contents;
-        int age;
+        int age;  // the file's time, seconds before now (negative: in the future)
     } rows[] = {
-        {"this computer, process ended",
-         me + "\n" + std::to_string(endedProcess()) + "\n2026-01-05T09:14:03\n", 0},
-        {"this very process", me + "\n" + std::to_string(thisProcess()) + "\n2026-01-05T09:14:03\n", 0},
-        {"another computer, long ago", "autre-poste\n4242\n2026-01-05T09:14:03\n",
-         int(kStaleLockSeconds) + 1},
-        {"stopped before it wrote a word", "", int(kStaleLockSeconds) + 1},
+        {"another computer, its clock 2 h behind", kHeldLock, -7200},
+        {"another computer, its clock 2 h ahead", kHeldLock, 7200},
+        {"a clone: this computer's name, a process that ended",
+         me + "\n" + std::to_string(endedProcess()) + "\n2026-01-05T09:14:03\nfedcba9876543210\n", 0},
+        {"a clone: this computer's name and this very process number",
+         me + "\n" + std::to_string(thisProcess()) + "\n2026-01-05T09:14:03\n1111222233334444\n", 0},
+        {"stopped before it wrote a word", "", 0},
+        {"a lock without a token", "autre-poste\n4242\n2026-01-05T09:14:03\n", 0},
     };
     int points = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        holdLock(row.contents, row.age);
+        holdLock(row.contents);
+        if (row.age) makeOld(lockOf("Lou"), row.age);
+        writeBytes(base.path + "/Eleves/" + kHeldLockSave, "*_*\r\n1\r\n");
         const std::string before = lou();
-        const auto start = std::chrono::steady_clock::now();
         a.jeu.BitBtn2Click();
-        a.periodEnds(points);
-        EXPECT_LT(std::chrono::steady_clock::now() - start,
-                  std::chrono::milliseconds(kLockWaitMilliseconds));
+        const long long firstSeen = clock.now;
+        EXPECT_THROW(a.periodEnds(points), IoError);  // two seconds of the lock's clock: too soon
+        EXPECT_EQ(lou(), before);
+        // a try lasts at most a little over 100 ms of that clock
+        clock.now = firstSeen + kStaleLockSeconds * 1000 - 200;
+        a.jeu.rattraper();
+        EXPECT_EQ(lou(), before) << "taken over before it was seen unchanged long enough";
+        clock.now = firstSeen + kStaleLockSeconds * 1000;
+        a.jeu.rattraper();
         EXPECT_EQ(lou(), before + line(points) + "\r\n");
         EXPECT_FALSE(std::filesystem::exists(lockOf("Lou")));
+        // the save its program may still have under way can never land now
+        EXPECT_EQ(std::filesystem::exists(base.path + "/Eleves/" + kHeldLockSave),
+                  row.contents != kHeldLock);
+        std::filesystem::remove(base.path + "/Eleves/" + kHeldLockSave);
         ++points;
     }
 }
 
-TEST_F(SharedPlayerFolder, LockOfAProgramAtWorkOnThisComputerIsWaitedFor) {
-    // A lock of a process that runs (here the first process of the system) is not taken over
-    // however its time reads, until it is old enough.
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no first process; the Windows disk's tests hold a lock in the name "
-                    "of a running saver";
-#endif
-    holdLock(thisComputer() + "\n1\n2026-01-05T09:14:03\n");
+TEST_F(SharedPlayerFolder, LockThatKeepsChangingIsNeverTakenOver) {
+    // Programs at work take and give up the lock again and again: each lock is new.
+    SteppingLockClock clock;
     a.jeu.jouer();
     a.jeu.commenceClick();
     a.jeu.state.points = 3;
+    holdLock(kHeldLock);
     EXPECT_THROW(a.jeu.enregistrer("Lou", line(3)), IoError);
-    EXPECT_EQ(lou(), kRegistered);
+    for (int i = 0; i < 5; ++i) {
+        clock.now += 9000;
+        holdLock("autre-poste\n4242\n2026-01-05T09:14:03\n000000000000000" + std::to_string(i) + "\n");
+        a.jeu.rattraper();
+        EXPECT_EQ(lou(), kRegistered);
+    }
+}
+
+TEST_F(SharedPlayerFolder, ProgramFrozenWhileItHeldTheLockNeverPutsBackAnOldFile) {
+    // A took Lou's lock, read the file, wrote its temporary file, then froze (a laptop's lid
+    // closed) for longer than the takeover time; B took the lock over and saved. When A wakes up,
+    // whether it looks at its lock first or goes straight to the rename, B's result stays, and A
+    // never gives up the lock that B holds now.
+    SteppingLockClock clock(kStaleLockSeconds * 1000 + 1);
+    b.choose("Lou");
+    auto frozen = std::make_unique<PlayerLock>(systemDisk(), a.jeu.state.dossier, "Lou");
+    ASSERT_EQ(frozen->error(), 0);
+    writeBytes(frozen->temporaryPath(), kRegistered + line(9) + "\r\n");
+
+    b.periodEnds(2);  // waits, sees the lock unchanged, takes it over
+    EXPECT_EQ(lou(), kRegistered + line(2) + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(frozen->temporaryPath()));
+    EXPECT_EQ(systemDisk().rename(frozen->temporaryPath(), a.jeu.state.dossier + "Lou"), ENOENT);
+    EXPECT_EQ(frozen->stillHeld(), ENOLCK);
+    EXPECT_THROW(replaceFile(systemDisk(), a.jeu.state.dossier, "Lou", kRegistered + line(9) + "\r\n", *frozen),
+                 IoError);
+    EXPECT_EQ(lou(), kRegistered + line(2) + "\r\n");
+
+    // B holds the lock again when A gives its own up: B's stays
+    PlayerLock taken(systemDisk(), b.jeu.state.dossier, "Lou");
+    ASSERT_EQ(taken.error(), 0);
+    const std::string held = fileBytes(lockOf("Lou"));
+    frozen.reset();
+    EXPECT_EQ(fileBytes(lockOf("Lou")), held);
+    EXPECT_EQ(taken.stillHeld(), 0);
+}
+
+TEST_F(SharedPlayerFolder, ResultNotSavedIsKeptWithItsPupilOnEveryPath) {
+    // Lou's period ends while another computer holds Lou's lock: the result waits. Whatever the
+    // pupil does next, it lands once, in Lou's file, and never in Zoé's.
+    SteppingLockClock clock;
+    b.jeu.view.Edit2.Text = "Zoé";
+    b.jeu.Button5Click();
+    const std::string zoe = fileBytes(kemu1() + "Zoé");
+    const std::string kept = "Le r\xC3\xA9sultat de Lou est gard\xC3\xA9";
+    struct Row {
+        const char* what;
+        std::function<void(Computer&)> path;
+        bool lockFreeFirst;  // the other computer gives the lock up before the path
+    } rows[] = {
+        {"Continuer", [](Computer& c) { c.jeu.BitBtn2Click(); }, true},
+        {"Autre joueur, Zoé chosen, menu Quitter",
+         [](Computer& c) {
+             c.jeu.BitBtn3Click();
+             c.choose("Zoé");
+             c.jeu.MenuItem4Click();
+         },
+         true},
+        {"Quitter on the end screen", [](Computer& c) { c.jeu.BitBtn4Click(); }, true},
+        {"the window closed", [](Computer& c) { c.jeu.FormClose(); }, true},
+        {"Quitter on the end screen, the lock still held", [](Computer& c) { c.jeu.BitBtn4Click(); }, false},
+        {"Autre joueur, Zoé, menu Quitter, the lock still held",
+         [](Computer& c) {
+             c.jeu.BitBtn3Click();
+             c.choose("Zoé");
+             c.jeu.MenuItem4Click();
+         },
+         false},
+    };
+    int points = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Computer c{base.path};
+        c.choose("Lou");
+        const std::string before = lou();
+        holdLock(kHeldLock);
+        c.jeu.jouer();
+        c.jeu.commenceClick();
+        c.jeu.state.points = points;
+        for (int t = 0; t < 99; ++t) c.jeu.Timer2Timer();
+        try {
+            c.jeu.Timer2Timer();
+            ADD_FAILURE() << "saved";
+        } catch (const IoError& e) {
+            EXPECT_NE(errorMessage(e).find(kept), std::string::npos) << errorMessage(e);
+        }
+        if (row.lockFreeFirst) std::filesystem::remove(lockOf("Lou"));
+        row.path(c);
+        if (!row.lockFreeFirst) {
+            // the program ended with the lock still held: the result waits beside the player
+            // folder, and the next save of Lou, on any computer, takes it in once
+            EXPECT_TRUE(c.jeu.stopRequested);
+            EXPECT_EQ(lou(), before);
+            EXPECT_EQ(namesIn(base.path + "/Eleves/EnAttente").size(), 1u);
+            std::filesystem::remove(lockOf("Lou"));
+            b.choose("Lou");
+            b.jeu.BitBtn1Click();
+            b.periodEnds(50);
+            EXPECT_EQ(lou(), before + line(points) + "\r\n" + line(50) + "\r\n");
+            EXPECT_EQ(namesIn(base.path + "/Eleves/EnAttente").size(), 0u);
+            b.jeu.BitBtn1Click();
+            b.periodEnds(51);
+            EXPECT_EQ(lou(), before + line(points) + "\r\n" + line(50) + "\r\n" + line(51) + "\r\n");
+        } else {
+            EXPECT_EQ(lou(), before + line(points) + "\r\n");
+        }
+        EXPECT_FALSE(c.jeu.hasHeld());
+        EXPECT_EQ(fileBytes(kemu1() + "Zoé"), zoe);
+        ++points;
+    }
+}
+
+TEST_F(SharedPlayerFolder, StartUpCleanUpRemovesOnlyTemporaryFilesOfNoLockHeld) {
+    // The file times say nothing (another computer's clock may be hours ahead): a temporary file
+    // whose lock is held belongs to a save under way, however old it looks.
+    holdLock(kHeldLock);
+    const std::string eleves = base.path + "/Eleves/";
+    writeBytes(eleves + kHeldLockSave, "x");
+    makeOld(eleves + kHeldLockSave, 7200);
+    const std::string left = ".calquino-autre-poste-4243-00000000000000aa.tmp";
+    writeBytes(eleves + left, "x");
+    makeOld(eleves + left, -7200);  // written by a computer whose clock is 2 h ahead
+    writeBytes(eleves + ".calquino-17-3.tmp", "x");  // the form of earlier versions
+    a.jeu.Toutdebut();
+    EXPECT_TRUE(std::filesystem::exists(eleves + kHeldLockSave));
+    EXPECT_FALSE(std::filesystem::exists(eleves + left));
+    EXPECT_FALSE(std::filesystem::exists(eleves + ".calquino-17-3.tmp"));
 }
 
 TEST_F(SharedPlayerFolder, LocksAndTemporaryFilesStayOutOfTheChooser) {
@@ -258,19 +407,64 @@ TEST_F(SharedPlayerFolder, LocksAndTemporaryFilesStayOutOfTheChooser) {
 }
 
 TEST_F(SharedPlayerFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) {
-    // Appends from two computers must never mix: while another computer holds the lock past the
-    // wait, the answer's line is not written (the game goes on, with one warning); once the lock
-    // is free, lines go in whole.
+    // Appends from two computers must never mix: while another computer holds the lock, the
+    // answer's line is not written (the append gives up at once and says so); once the lock is
+    // free, lines go in whole.
     const DetailLine answer{"2026-01-05T09:14:03", 1, 2, 3, "5", true, 0, 47};
     const std::string detail = base.path + "/Eleves/Details/Lou.tsv";
     ASSERT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), 0);
-    holdLock("autre-poste\n4242\n2026-01-05T09:14:03\n");
-    EXPECT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), EBUSY);
+    holdLock(kHeldLock);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(appendDetailLines(systemDisk(), a.jeu.state.dossier, "Lou", {answer}, 0), EBUSY);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     std::filesystem::remove(lockOf("Lou"));
     ASSERT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), 0);
     EXPECT_EQ(fileBytes(detail),
               std::string(kDetailHeader) + "\n" + formatDetailLine(answer) + formatDetailLine(answer));
     EXPECT_FALSE(std::filesystem::exists(lockOf("Lou")));
+}
+
+TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) {
+    // The pupil answers on while another computer holds the lock (or the program ends then):
+    // every answer's line lands, in order, once the lock is free, through this program or
+    // through the next append of any computer.
+    const std::string detail = base.path + "/Eleves/Details/Lou.tsv";
+    for (const bool ends : {false, true}) {
+        SCOPED_TRACE(ends ? "the program ends meanwhile" : "the program goes on");
+        SteppingLockClock clock;
+        std::filesystem::remove(detail);
+        Computer c{base.path};
+        c.choose("Lou");
+        c.jeu.BitBtn1Click();
+        c.jeu.commenceClick();
+        holdLock(kHeldLock);
+        std::vector<std::string> typed;
+        for (int i = 0; i < 3; ++i) {
+            c.jeu.view.Edit1.Text = std::to_string(c.jeu.state.somme);
+            typed.push_back(c.jeu.view.Edit1.Text);
+            char32_t enter = kReturnKey;
+            c.jeu.Edit1KeyPress(enter);
+            for (int t = 0; t < 7; ++t) c.jeu.Timer3Timer();
+        }
+        EXPECT_FALSE(std::filesystem::exists(detail));
+        EXPECT_TRUE(c.jeu.hasHeld());
+        if (ends) {
+            c.jeu.BitBtn4Click();
+            EXPECT_TRUE(c.jeu.stopRequested);
+            std::filesystem::remove(lockOf("Lou"));
+            const DetailLine next{"2026-01-05T09:15:00", 1, 0, 0, "0", true, 0, 10};
+            ASSERT_EQ(appendDetailLine(systemDisk(), b.jeu.state.dossier, "Lou", next), 0);
+            typed.push_back("0");
+        } else {
+            std::filesystem::remove(lockOf("Lou"));
+            c.jeu.rattraper();
+        }
+        EXPECT_FALSE(c.jeu.hasHeld());
+        std::vector<std::string> written;
+        for (const DetailLine& line : readDetailLines(fileBytes(detail))) written.push_back(line.reponse);
+        EXPECT_EQ(written, typed);
+        EXPECT_EQ(namesIn(base.path + "/Eleves/EnAttente").size(), 0u);
+    }
 }
 
 TEST(LockFolder, IsBesideThePlayerFolder) {

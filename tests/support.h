@@ -21,6 +21,7 @@
 #include "game/jeu.h"
 #include "records/disk.h"
 #include "records/errors.h"
+#include "records/lock.h"
 #include "tests/fake_environment.h"
 
 namespace calquino::testing {
@@ -194,6 +195,37 @@ inline std::vector<std::string> besidePlayers(const std::string& eleves) {
     for (const std::string& lock : namesIn(eleves + "/Verrous")) names.push_back("Verrous/" + lock);
     return names;
 }
+
+// The first line of an error's message: the cause, before what the program adds about a result
+// it keeps ("\rLe résultat de Lou est gardé ...").
+inline std::string causeOf(const std::exception& e) {
+    const std::string message = errorMessage(e);
+    return message.substr(0, message.find('\r'));
+}
+
+// The locks' clock during a test: it stands still but when a lock waits, and then moves by step
+// milliseconds a sleep (the sleep asked for when step is 0), so that a lock seen abandoned for
+// kStaleLockSeconds is a matter of one or two tries. What the process has seen of the locks is
+// forgotten at both ends.
+class SteppingLockClock : public LockClock {
+public:
+    explicit SteppingLockClock(long long step = 0) : step_(step) {
+        forgetLockObservations();
+        setLockClock(this);
+    }
+    ~SteppingLockClock() override {
+        setLockClock(nullptr);
+        forgetLockObservations();
+    }
+    SteppingLockClock(const SteppingLockClock&) = delete;
+    SteppingLockClock& operator=(const SteppingLockClock&) = delete;
+    long long milliseconds() override { return now; }
+    void sleep(int milliseconds) override { now += step_ ? step_ : milliseconds; }
+    long long now = 1'000'000;
+
+private:
+    long long step_;
+};
 
 inline std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
