@@ -228,6 +228,22 @@ public:
         if (process <= 0 || process != static_cast<pid_t>(process)) return false;
         return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
     }
+    std::string processScope() override {
+        static const std::string scope = [] {
+            char boot[64] = {};
+            const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return std::string();
+            const ssize_t n = ::read(fd, boot, sizeof boot - 1);
+            ::close(fd);
+            char space[64] = {};
+            const ssize_t m = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
+            if (n <= 1 || m <= 0) return std::string();
+            std::string text(boot, static_cast<std::size_t>(n));
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+            return text + " " + std::string(space, static_cast<std::size_t>(m));
+        }();
+        return scope;
+    }
 };
 
 }  // namespace

@@ -87,6 +87,13 @@ public:
     // process of another user). A lock whose computer is this one and whose process has ended is
     // taken over at once.
     virtual bool processRuns(long long process) = 0;
+
+    // What names the processes among which processRuns answers for a process number: on Linux
+    // the boot of the machine and the process-number namespace, on Windows this boot of the
+    // user's session. Computers cloned from one disk image, or containers on one machine, never
+    // share it, though they share host names and process numbers. "" where the system gives none:
+    // a lock is then never judged by its process.
+    virtual std::string processScope() { return ""; }
 };
 
 // The real file system of the machine.

@@ -17,6 +17,9 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
+#include <random>
+
 namespace calquino {
 
 int errnoFromWindows(unsigned long code) {
@@ -418,6 +421,40 @@ public:
         const bool known = GetExitCodeProcess(handle, &exitCode) != 0;
         CloseHandle(handle);
         return !known || exitCode == STILL_ACTIVE;
+    }
+
+    // A random name kept in a volatile key of the user's registry, which Windows forgets at each
+    // restart: the first program after a start draws it, every later one reads it. A cloned
+    // computer draws its own.
+    std::string processScope() override {
+        static const std::string scope = [] {
+            HKEY key = nullptr;
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Calquino\\Session", 0, nullptr,
+                                REG_OPTION_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
+                                nullptr) != ERROR_SUCCESS)
+                return std::string();
+            wchar_t value[40] = {};
+            DWORD size = sizeof value - sizeof(wchar_t);
+            DWORD type = 0;
+            std::string text;
+            if (RegQueryValueExW(key, L"Id", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
+                    ERROR_SUCCESS &&
+                type == REG_SZ) {
+                for (const wchar_t* c = value; *c; ++c) text += static_cast<char>(*c & 0x7f);
+            } else {
+                std::random_device device;
+                char drawn[33];
+                std::snprintf(drawn, sizeof drawn, "%08x%08x%08x%08x", device(), device(), device(),
+                              device());
+                text = drawn;
+                std::wstring wide(text.begin(), text.end());
+                RegSetValueExW(key, L"Id", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                               static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+            }
+            RegCloseKey(key);
+            return text.empty() ? text : "session " + text;
+        }();
+        return scope;
     }
 
 private:

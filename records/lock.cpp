@@ -191,7 +191,10 @@ bool heldLockTokens(Disk& disk, const std::string& playerFolder, std::vector<std
         if (readErr == ENOENT) continue;
         if (readErr != 0) return false;
         const std::string token = tokenOf(contents);
-        if (!token.empty()) tokens.push_back(token);
+        // A lock without a token: being written this very moment, or taken by an earlier
+        // version, whose temporary files carry no token: nothing can be judged then.
+        if (token.empty()) return false;
+        tokens.push_back(token);
     }
     return true;
 }
@@ -227,6 +230,17 @@ int PlayerLock::stillHeld() {
     return found == contents_ ? 0 : ENOLCK;
 }
 
+bool PlayerLock::ownerHasEnded(const std::string& found, const std::string& scope, long long process) {
+    // Only where the process number cannot name another process: the same boot and namespace
+    // (Linux) or session (Windows), which clones and containers never share.
+    const std::vector<std::string> lines = lockLines(found);
+    if (scope.empty() || lines.size() < 5 || lines[4] != scope || lines[1].empty() ||
+        lines[1].size() > 18 || lines[1].find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long long owner = std::stoll(lines[1]);
+    return owner == process || !disk_.processRuns(owner);
+}
+
 int PlayerLock::take(int waitMilliseconds) {
     std::string computer;
     long long process = 0;
@@ -234,8 +248,9 @@ int PlayerLock::take(int waitMilliseconds) {
     const std::uint64_t token = randomSource()();
     char tokenText[17];
     std::snprintf(tokenText, sizeof tokenText, "%016llx", static_cast<unsigned long long>(token));
+    const std::string scope = disk_.processScope();
     contents_ = computer + "\n" + std::to_string(process) + "\n" + localDateTimeText() + "\n" +
-                tokenText + "\n";
+                tokenText + "\n" + scope + "\n";
     temporary_ = parentFolder(playerFolder_) + temporaryFileName(computer, process, token);
 
     LockClock& clock = lockClock();
@@ -285,7 +300,8 @@ int PlayerLock::take(int waitMilliseconds) {
             }
             const std::string foundToken = tokenOf(found);
             const bool ownLeft = !foundToken.empty() && ownLeftTokens().count(foundToken) != 0;
-            if (ownLeft || now - seen.since >= kStaleLockSeconds * 1000) {
+            if (ownLeft || ownerHasEnded(found, scope, process) ||
+                now - seen.since >= kStaleLockSeconds * 1000) {
                 // First the lock, in one step; then the save its program may still have under
                 // way, so that it can never be renamed into place after this point.
                 const int moved = removeIfStill(disk_, playerFolder_, path_, found, computer, process);

@@ -8,19 +8,21 @@
 // The lock is a file Eleves/Verrous/<name>, beside the player folder (the chooser, which lists
 // Eleves/KEMU1/, never sees it), created exclusively: the one program whose creation succeeds
 // holds the lock, on a local disk as on a network share (SMB, NFS, SFTP create a file exclusively
-// on the server). It holds four lines, each ending with LF: the computer's name, the process
+// on the server). It holds five lines, each ending with LF: the computer's name, the process
 // number, the local date and time it was taken (2026-01-05T09:14:03), all three for people who
-// look at it, and a token of 16 hexadecimal digits drawn at random for this one taking. The
-// token alone says whose a lock is: computers cloned from one disk image share their names, and
-// their process numbers repeat.
+// look at it, a token of 16 hexadecimal digits drawn at random for this one taking, and the scope
+// of the process number (Disk::processScope). The token alone says whose a lock is: computers
+// cloned from one disk image share their names, and their process numbers repeat.
 //
 // A program that finds the lock taken tries again every few milliseconds for at most the wait it
 // was given, then gives up (EBUSY). A lock left by a program that stopped while holding it
 // (killed, its computer crashed, frozen, or cut off from the network) is taken over once this
 // program has seen it hold the same bytes for kStaleLockSeconds by its own monotonic clock, over
 // as many tries as that takes: no clock of another computer, and no time of the file on the
-// server, enters into it. A lock that this very process wrote and could not remove is taken over
-// at once (a process holds at most one lock at a time, and none between two operations).
+// server, enters into it. It is taken over at once when it is sure to be abandoned: written by
+// this very process and not removed (a process holds at most one lock at a time, and none
+// between two operations), or by a process of this machine's boot and process namespace (its
+// fifth line, Disk::processScope, which clones and containers never share) that has ended.
 //
 // Taking over is one step for every program: the lock is renamed to a name of this program's
 // own, and only when what was moved is the very lock that was seen abandoned is it removed
@@ -70,7 +72,8 @@ void forgetLockObservations();
 bool isLockAsideName(const std::string& name);
 
 // The tokens of the locks held now in the lock folder of a player folder; false when the folder
-// cannot be listed or a lock cannot be read (a lock being written counts as none).
+// cannot be listed, a lock cannot be read, or a lock has no token (being written, or taken by an
+// earlier version).
 bool heldLockTokens(Disk& disk, const std::string& playerFolder, std::vector<std::string>& tokens);
 
 // The lock of the player name (a plain file name) of a player folder, held from construction
@@ -97,6 +100,9 @@ public:
 
 private:
     int take(int waitMilliseconds);
+    // Whether a lock found names a process of this very scope (Disk::processScope) that has
+    // ended, or this process itself, which holds no lock between two operations.
+    bool ownerHasEnded(const std::string& found, const std::string& scope, long long process);
 
     Disk& disk_;
     std::string playerFolder_;

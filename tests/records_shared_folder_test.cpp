@@ -259,6 +259,41 @@ TEST_F(SharedPlayerFolder, LockIsTakenOverOnceSeenUnchangedLongEnoughWhateverIts
     }
 }
 
+TEST_F(SharedPlayerFolder, LockOfAnEndedProcessOfThisVeryMachineIsTakenOverAtOnce) {
+    // A program killed on this computer: the next save here need not wait, since the lock names
+    // a process of this boot and process namespace (which no clone or container shares) that has
+    // ended, or this very process. Any other scope waits.
+    const std::string scope = systemDisk().processScope();
+    if (scope.empty()) GTEST_SKIP() << "this system gives no scope for its process numbers";
+    SteppingLockClock clock;
+    const std::string me = thisComputer();
+    struct Row {
+        std::string process;
+        std::string scope;
+        bool atOnce;
+    } rows[] = {{std::to_string(endedProcess()), scope, true},
+                {std::to_string(thisProcess()), scope, true},
+                {std::to_string(endedProcess()), scope + "x", false},
+                {std::to_string(thisProcess()), "", false}};
+    int points = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.process + " in " + row.scope);
+        holdLock(me + "\n" + row.process + "\n2026-01-05T09:14:03\n00000000000000ab\n" + row.scope + "\n");
+        const std::string before = lou();
+        a.jeu.BitBtn2Click();
+        if (row.atOnce) {
+            EXPECT_NO_THROW(a.periodEnds(points));
+            EXPECT_EQ(lou(), before + line(points) + "\r\n");
+        } else {
+            EXPECT_THROW(a.periodEnds(points), IoError);
+            EXPECT_EQ(lou(), before);
+            std::filesystem::remove(lockOf("Lou"));
+            a.jeu.rattraper();
+        }
+        ++points;
+    }
+}
+
 TEST_F(SharedPlayerFolder, LockThatKeepsChangingIsNeverTakenOver) {
     // Programs at work take and give up the lock again and again: each lock is new.
     SteppingLockClock clock;

@@ -310,7 +310,8 @@ TEST_F(SimTest, EveryJudgedAnswerIsOneLineOfTheDetailFile) {
     fs::permissions(dir / "Eleves" / "Details", fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(failed.err, "calquino : le détail des réponses ne peut pas être écrit dans « " +
                               fs::path("./Eleves/Details/Lou.tsv").make_preferred().string() +
-                              " » : " + (root ? "Invalid filename" : "Access denied") + "\n");
+                              " » : " + (root ? "Invalid filename" : "Access denied") +
+                              " ; il est gardé et sera écrit plus tard\n");
     EXPECT_FALSE(failed.said("error: Access denied"));
     EXPECT_EQ(failed.lastShow()["Fini.Visible"], "1");
     EXPECT_NE(playerFile("Lou").find(" -> Niveau 1 : 1 points.\r\n"), std::string::npos)

@@ -106,6 +106,7 @@ public:
         return real_.whoAmI(computer, process);
     }
     bool processRuns(long long process) override { return real_.processRuns(process); }
+    std::string processScope() override { return real_.processScope(); }
 
 private:
     struct Fault {

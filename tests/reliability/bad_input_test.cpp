@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "records/errors.h"
+#include "records/pending.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
 #include "records/whole_number.h"
@@ -57,7 +58,9 @@ std::string errorOf(F operation) {
     try {
         operation();
     } catch (const Error& e) {
-        return e.what();
+        // the cause: what follows it says that a result is kept
+        const std::string message = e.message();
+        return message.substr(0, message.find('\r'));
     }
     return "";
 }
@@ -130,12 +133,14 @@ TEST(BadInputFiles, PlayerFileThatCannotBeReadIsReportedAndNeverOverwritten) {
         });
         EXPECT_EQ(saveError, row.message);
         EXPECT_EQ(fileBytes(kemu1 + "Bad"), bad);
-        EXPECT_EQ(jeu.state.enregistre, 0);
-        // quitting tries again and fails the same way, still writing nothing
-        EXPECT_EQ(errorOf([&] { jeu.MenuItem4Click(); }), row.message);
-        EXPECT_FALSE(jeu.stopRequested);
+        EXPECT_EQ(jeu.heldResults().size(), 1u);
+        // quitting tries again and fails the same way, still writing nothing into the file: the
+        // result waits beside the player folder, for the day the file reads again
+        EXPECT_EQ(errorOf([&] { jeu.MenuItem4Click(); }), "");
+        EXPECT_TRUE(jeu.stopRequested);
         EXPECT_EQ(fileBytes(kemu1 + "Bad"), bad);
-        EXPECT_EQ(testing::besidePlayers(base.path + "/Eleves"), Lines{"KEMU1"});
+        EXPECT_EQ(testing::besidePlayers(base.path + "/Eleves"), (Lines{"EnAttente", "KEMU1"}));
+        ASSERT_EQ(findPendingResults(systemDisk(), kemu1, "Bad").size(), 1u);
         EXPECT_EQ(fileBytes(kemu1 + "Lou"), kLou);
     }
 }
@@ -223,7 +228,7 @@ void expectReadOnlyFolderRefusesWrites(Disk& disk, const std::string& base) {
                   for (int tick = 0; tick < 100; ++tick) jeu.Timer2Timer();
               }),
               "Access denied");
-    EXPECT_EQ(jeu.state.enregistre, 0);
+    EXPECT_EQ(jeu.heldResults().size(), 1u);
     EXPECT_EQ(fileBytes(base + "/Eleves/KEMU1/Lou"), kLou);
     EXPECT_EQ(testing::besidePlayers(base + "/Eleves"), Lines{"KEMU1"});
     EXPECT_EQ(namesIn(base + "/Eleves/KEMU1"), Lines{"Lou"});
@@ -306,7 +311,7 @@ TEST(BadInputFolders, FullDiskSaysDiskFullAndKeepsEverySavedHistory) {
     EXPECT_EQ(testing::besidePlayers(base + "/Eleves"), Lines{"KEMU1"});
 
     fs::remove(base + "/filler");
-    jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points.");
+    jeu.rattraper();  // the result kept is saved once there is room
     EXPECT_EQ(readPlayerFile(fileBytes(base + "/Eleves/KEMU1/Lou")).history,
               (Lines{kTitle, std::string(20000, 'h'), "14/12/2025 -> Niveau 1 : 4 points."}));
 }

@@ -164,10 +164,11 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     EXPECT_EQ(fileBytes(player), before);
 }
 
-TEST(CrashSafety, StartRemovesOnlyOldTemporaryFilesOfItsOwnForm) {
+TEST(CrashSafety, StartRemovesOnlyTemporaryFilesOfItsOwnFormWhoseLockIsNotHeld) {
     // The clean-up must never take a file that is not a leftover of a stopped save: not a
-    // temporary file of a save running now in another program, not a file of another name, and
-    // never a player, even one named like a temporary file.
+    // temporary file of a save running now in another program (its lock is held, however old
+    // the file's time looks), not a file of another name, and never a player, even one named
+    // like a temporary file. The files' times say nothing: other computers' clocks set them.
     TempFolder base;
     const std::string eleves = base.path + "/Eleves/";
     std::filesystem::create_directories(eleves + "KEMU1");
@@ -182,17 +183,24 @@ TEST(CrashSafety, StartRemovesOnlyOldTemporaryFilesOfItsOwnForm) {
                             ".calquino-poste-77-0123456789abcdeg.tmp",
                             ".calquino--77-0123456789abcdef.tmp"};
     for (const std::string& name : oldFiles) testing::writeBytes(eleves + name, "x");
-    testing::writeBytes(eleves + ".calquino-123-5.tmp", "a save under way");
+    testing::writeBytes(eleves + ".calquino-123-5.tmp", "left by an earlier version");
+    std::filesystem::create_directories(eleves + "Verrous");
+    testing::writeBytes(eleves + "Verrous/Zoe", "poste\n5\n2026-01-05T09:14:03\n00000000000000aa\n");
+    testing::writeBytes(eleves + ".calquino-poste-5-00000000000000aa.tmp", "a save under way");
     const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
     for (const std::string& name : oldFiles)
         ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + name).c_str(), twoHoursAgo, 0), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + ".calquino-9-9.tmp").c_str(), twoHoursAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (eleves + ".calquino-poste-5-00000000000000aa.tmp").c_str(),
+                          twoHoursAgo, 0),
+              0);
 
     EXPECT_EQ(chooserAfterStart(base.path), Lines{".calquino-1-2.tmp"});
     EXPECT_EQ(namesIn(eleves),
               (Lines{".calquino--1.tmp", ".calquino--77-0123456789abcdef.tmp", ".calquino-1-1.tmp.bak",
-                     ".calquino-123-5.tmp", ".calquino-9-9.tmp",
-                     ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino-x-1.tmp", "KEMU1", "notes"}));
+                     ".calquino-9-9.tmp", ".calquino-poste-5-00000000000000aa.tmp",
+                     ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino-x-1.tmp", "KEMU1", "Verrous",
+                     "notes"}));
 }
 
 }  // namespace

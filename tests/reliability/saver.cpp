@@ -56,6 +56,7 @@ public:
     int hide(const std::string& p) override { return real_.hide(p); }
     int whoAmI(std::string& c, long long& p) override { return real_.whoAmI(c, p); }
     bool processRuns(long long p) override { return real_.processRuns(p); }
+    std::string processScope() override { return real_.processScope(); }
 
 private:
     Disk& real_ = systemDisk();
