@@ -166,7 +166,8 @@ std::vector<Reading> DateReader::readings(std::string_view text) const {
 }
 
 std::vector<std::optional<Date>> chooseDates(const std::vector<std::vector<Reading>>& readings,
-                                             const std::vector<int>& daysWithAnswers, bool regionDayFirst) {
+                                             const std::vector<int>& daysWithAnswers,
+                                             bool regionDayFirst) {
     // The texts that read one way only, with a day that could not be a month or the other way
     // round, show the order the pupil's computer writes.
     int dayFirstVotes = 0, monthFirstVotes = 0;
@@ -186,7 +187,8 @@ std::vector<std::optional<Date>> chooseDates(const std::vector<std::vector<Readi
             const Reading* played = nullptr;
             int days = 0;
             for (const Reading& reading : r)
-                if (std::binary_search(daysWithAnswers.begin(), daysWithAnswers.end(), dayNumber(reading.date))) {
+                if (std::binary_search(daysWithAnswers.begin(), daysWithAnswers.end(),
+                                       dayNumber(reading.date))) {
                     played = &reading;
                     ++days;
                 }

@@ -66,6 +66,7 @@ private:
 // order of day and month. daysWithAnswers holds day numbers, sorted. Nothing for a text without a
 // reading.
 std::vector<std::optional<Date>> chooseDates(const std::vector<std::vector<Reading>>& readings,
-                                             const std::vector<int>& daysWithAnswers, bool regionDayFirst);
+                                             const std::vector<int>& daysWithAnswers,
+                                             bool regionDayFirst);
 
 }  // namespace calquino::bilan

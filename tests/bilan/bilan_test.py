@@ -463,10 +463,10 @@ class DetailsTest(unittest.TestCase):
         folder.add_details("-Zoé; la grande", [answer(0, 1, False, 0, "@", level=1, date="2026-01-07T11:00:00",
                                                       tenths=0)])
         expected = ("\ufeffeleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n"
-                    "\"'-Zoé; la grande\";2026-01-07 11:00:00;1;0;1;'@;0;0;0,0\r\n"
-                    "'=1+1;2026-01-06 10:00:00;1;1;1;'+2;1;1;0,5\r\n"
+                    "\"\u200b-Zoé; la grande\";2026-01-07 11:00:00;1;0;1;\u200b@;0;0;0,0\r\n"
+                    "\u200b=1+1;2026-01-06 10:00:00;1;1;1;\u200b+2;1;1;0,5\r\n"
                     "Lou;2026-01-05 09:14:03;2;4;5;09;1;0;4,7\r\n"
-                    "Lou;2026-01-05 09:14:09;2;2;3;'-6;0;3;12,1\r\n").encode()
+                    "Lou;2026-01-05 09:14:09;2;2;3;\u200b-6;0;3;12,1\r\n").encode()
         done = run(["--csv-details", "-", folder.path])
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
         done = run(["--csv", "-", "--csv-details", "-", folder.path])
@@ -477,8 +477,10 @@ class FormulaGuardTest(unittest.TestCase):
     def test_text_that_a_spreadsheet_would_compute_stays_text(self):
         folder = Folder(self)
         names = {  # file name: field in both tables
-            '=HYPERLINK("x";"y")': '"\'=HYPERLINK(""x"";""y"")"',
-            "+33 Léa": "'+33 Léa", "-Lou": "'-Lou", "@Zoé": "'@Zoé", "\tTab": "'\tTab", "\rCr": "\"'\rCr\"",
+            # a zero-width space in front, which the office suites do not show (an apostrophe shows)
+            '=HYPERLINK("x";"y")': '"\u200b=HYPERLINK(""x"";""y"")"',
+            "+33 Léa": "\u200b+33 Léa", "-Lou": "\u200b-Lou", "@Zoé": "\u200b@Zoé", "\tTab": "\u200b\tTab",
+            "\rCr": "\"\u200b\rCr\"",
             "Ana-Lou": "Ana-Lou", "Émile=": "Émile=",
         }
         for name in names:

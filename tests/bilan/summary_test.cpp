@@ -431,8 +431,8 @@ TEST(Text, HelpersTable) {
         {validUtf8, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
         {validUtf8, "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form
         {csvText, "Lou", "Lou"},
-        {csvText, "=1+1", "'=1+1"},
-        {csvText, "-Zoé; la grande", "\"'-Zoé; la grande\""},
+        {csvText, "=1+1", "\u200B=1+1"},
+        {csvText, "-Zoé; la grande", "\"\u200B-Zoé; la grande\""},
         {csvText, "Ana \"la grande\"", "\"Ana \"\"la grande\"\"\""},
         {csvText, "Ana-Lou", "Ana-Lou"},
     };
