@@ -121,8 +121,8 @@ std::optional<Reading> DateReader::byRegion(std::string_view text) const {
     return Reading{*date, dayFirst_, yearFirst_};
 }
 
-std::vector<Reading> DateReader::readings(std::string_view text) const {
-    std::vector<Reading> out;
+Readings DateReader::readings(std::string_view text) const {
+    Readings out;
     const auto add = [&out](std::optional<Date> date, bool dayFirst, bool yearFirst = false) {
         if (!date) return;
         for (const Reading& r : out)
@@ -165,7 +165,7 @@ std::vector<Reading> DateReader::readings(std::string_view text) const {
     return out;
 }
 
-std::vector<std::optional<Date>> chooseDates(const std::vector<std::vector<Reading>>& readings,
+std::vector<std::optional<Date>> chooseDates(const std::vector<Readings>& readings,
                                              const std::vector<int>& daysWithAnswers,
                                              bool regionDayFirst) {
     // The texts that read one way only, with a day that could not be a month or the other way

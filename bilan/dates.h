@@ -6,6 +6,8 @@
 // (records/date_text.h), so one class folder may hold 03/12/2026, 03/12/26, 03. 12. 26,
 // 12/03/2026 or 2026-12-03 for the same day, depending on where each result was saved.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,22 @@ struct Reading {
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
+// The readings of one text, at most three (the region's, then day first, then month first), kept
+// without an allocation: a class's files hold hundreds of thousands of dates.
+class Readings {
+public:
+    void push_back(const Reading& reading) { items_[count_++] = reading; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Reading& front() const { return items_[0]; }
+    const Reading* begin() const { return items_.data(); }
+    const Reading* end() const { return items_.data() + count_; }
+
+private:
+    std::array<Reading, 3> items_{};
+    std::size_t count_ = 0;
+};
+
 // Reads the date text of a result line: by the short date pattern of the computer's region first
 // (strftime form, as regionDatePattern gives it: %d %e %m %y %Y %D %F and plain characters), then
 // as three numbers with anything but digits between them: year, month and day when the first
@@ -47,7 +65,7 @@ public:
 
     // Every date the text can stand for, each once, the region's reading first; empty when the
     // text is no date.
-    std::vector<Reading> readings(std::string_view text) const;
+    Readings readings(std::string_view text) const;
     // Whether the region writes the day before the month.
     bool regionDayFirst() const { return dayFirst_; }
 
@@ -65,7 +83,7 @@ private:
 // pupil's texts read in only one way show most (year first left out); else the region's reading; else the region's
 // order of day and month. daysWithAnswers holds day numbers, sorted. Nothing for a text without a
 // reading.
-std::vector<std::optional<Date>> chooseDates(const std::vector<std::vector<Reading>>& readings,
+std::vector<std::optional<Date>> chooseDates(const std::vector<Readings>& readings,
                                              const std::vector<int>& daysWithAnswers,
                                              bool regionDayFirst);
 

@@ -151,7 +151,7 @@ Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, 
         return pupil;
     }
     std::string bytes;
-    std::vector<std::vector<Reading>> readings;
+    std::vector<Readings> readings;
     bool ambiguous = false;
     if (const int err = readFile(disk, folder + name, bytes)) {
         if (!plainFile(folder + name)) {

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     }
     const std::string bytes = formatPlayerFile(argv[2], history);
     std::FILE* file = std::fopen(argv[1], "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        std::fclose(file) != 0) {
         std::perror(argv[1]);
         return 1;
     }

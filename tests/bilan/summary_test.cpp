@@ -95,7 +95,7 @@ TEST(Dates, WindowsShortDateForms) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
         EXPECT_EQ(windowsDatePattern(c.picture), c.pattern);
-        const std::vector<Reading> read = DateReader(windowsDatePattern(c.picture)).readings(c.text);
+        const Readings read = DateReader(windowsDatePattern(c.picture)).readings(c.text);
         ASSERT_FALSE(read.empty());
         EXPECT_EQ(read.front().date, (Date{2026, 12, 3}));
     }
@@ -106,7 +106,7 @@ TEST(Dates, DayAndMonthFromTheAnswersThePupilsOtherDatesAndTheRegion) {
     const Date dec3{2026, 12, 3}, mar12{2026, 3, 12};
     const DateReader french("%d/%m/%Y"), american("%m/%d/%Y");
     const auto read = [](const DateReader& reader, std::vector<const char*> texts) {
-        std::vector<std::vector<Reading>> out;
+        std::vector<Readings> out;
         for (const char* text : texts) out.push_back(reader.readings(text));
         return out;
     };
