@@ -251,6 +251,13 @@ class ClassTest(unittest.TestCase):
         self.assertIn("2 élèves sans niveau de 1 à 8", root.find_id("nombre-eleves").parent.parent.text())
         self.assertEqual(set(not_pupils(root)), {"Tuyau"})
         self.assertEqual(set(to_check(root)), {"Bad"})
+        # The pupils past level 8 said plainly; the legend names no colour, as printed in black and white.
+        caption = next(root.find_id("niveaux").parent.iter("figcaption")).text()
+        self.assertEqual(caption, "Élèves par niveau. 1 élève a fini le niveau 8" + NBSP +
+                         ": sa fiche dit niveau 9, il est compté au niveau 8.")
+        legend = [p.text() for p in root.iter("p") if p.text().startswith("Progression")][0]
+        self.assertIn("la ligne pointillée marque 10 points", legend)
+        self.assertNotIn("vert", legend)
 
     def test_a_period_without_a_point_counts_from_the_answers(self):
         today = datetime.date.today()
