@@ -200,9 +200,16 @@ Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, 
     }
     if (withDetails || ambiguous) readDetails(disk, folder, today, pupil);
     if (!readings.empty()) {
+        // The days with answers: the lines come day by day, so a day is read once per run of lines.
         std::vector<int> played;
-        for (const DetailLine& line : pupil.details)
-            if (const std::optional<int> day = detailDay(line.date)) played.push_back(*day);
+        std::string_view previous;
+        for (const DetailLine& line : pupil.details) {
+            if (!ambiguous) break;
+            const std::string_view day = std::string_view(line.date).substr(0, 10);
+            if (day == previous) continue;
+            previous = day;
+            if (const std::optional<int> number = detailDay(line.date)) played.push_back(*number);
+        }
         std::sort(played.begin(), played.end());
         played.erase(std::unique(played.begin(), played.end()), played.end());
         const std::vector<std::optional<Date>> chosen =
