@@ -306,6 +306,11 @@ class FolderTest(unittest.TestCase):
         root = page_dom.parse(read(read(opened, False).strip(), False))
         self.assertIn(absent, root.find_id("cherche").text())
 
+
+
+class BoxTest(unittest.TestCase):
+    """--open's last resort, on a private X server: a message box when no browser can be started."""
+
     def test_open_with_no_page_and_no_browser_shows_a_box(self):
         base = tempfile.mkdtemp(prefix="bilan-box-")
         self.addCleanup(shutil.rmtree, base, True)
