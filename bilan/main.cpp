@@ -493,8 +493,9 @@ std::string showProblem(const Problem& problem) {
            ": " + problem.where + "\n\nQue faire" + kSp + ": " + problem.whatToDo;
 }
 
-// Why the player folder cannot be listed, for the page of --open.
-Problem folderProblem(const Options& options, bool folderGiven, int err) {
+// Why the player folder cannot be listed, for the page of --open; line gets the one line of
+// standard error.
+Problem folderProblem(const Options& options, bool folderGiven, int err, std::string& line) {
     Problem problem;
     const std::string full = absolute(options.folder);
     FileInfo info;
@@ -512,8 +513,10 @@ Problem folderProblem(const Options& options, bool folderGiven, int err) {
         problem.title = "Le dossier des élèves " + what;
         problem.looked = "le dossier des fiches des élèves, " + playerFolderPath();
         problem.where = "dans le dossier " + guillemets(currentFolder()) +
-                        ", celui où le bilan a été lancé (" + full + ")";
+                        ", celui où le bilan a été lancé (chemin complet" + kSp + ": " + full + ")";
     }
+    line = "le dossier " + guillemets(options.folder) + " " + what +
+           (folderGiven ? std::string() : " (cherché dans " + currentFolder() + ")");
     if (exists && info.folder && err != ENOENT && err != ENOTDIR)
         problem.whatToDo =
             "donner au compte qui fait le bilan le droit de lire ce dossier, ou faire le bilan "
@@ -556,8 +559,9 @@ int run(int argc, char** argv, std::string& box) {
     Disk& disk = systemDisk();
     std::vector<FolderEntry> entries;
     if (int err = disk.list(folder, entries)) {
-        const Problem problem = folderProblem(options, folderGiven, err);
-        fail(problem.title + " (" + problem.where + ")");
+        std::string line;
+        const Problem problem = folderProblem(options, folderGiven, err, line);
+        fail(line);
         if (options.open) box = showProblem(problem);
         return 1;
     }
