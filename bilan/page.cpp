@@ -726,6 +726,12 @@ void Page::setEmptyFolderHelp(std::string where, std::string subfolder, std::str
 }
 
 std::string problemPage(const Problem& problem) {
+    // Each piece stands alone here: it starts with a capital.
+    const auto capital = [](std::string text) {
+        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+            text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        return escapeHtml(text);
+    };
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
@@ -735,9 +741,9 @@ std::string problemPage(const Problem& problem) {
     out +=
         "</style>\n</head>\n<body>\n<h1>Bilan de la classe</h1>\n<section class=\"probleme\" id=\"probleme\">\n<h2>";
     out += escapeHtml(problem.title);
-    out += "</h2>\n<dl>\n<dt>Ce qui a été cherché</dt><dd id=\"cherche\">" + escapeHtml(problem.looked) +
-           "</dd>\n<dt>Où</dt><dd id=\"ou\">" + escapeHtml(problem.where) +
-           "</dd>\n<dt>Que faire</dt><dd id=\"que-faire\">" + escapeHtml(problem.whatToDo) +
+    out += "</h2>\n<dl>\n<dt>Ce qui a été cherché</dt><dd id=\"cherche\">" + capital(problem.looked) +
+           "</dd>\n<dt>Où</dt><dd id=\"ou\">" + capital(problem.where) +
+           "</dd>\n<dt>Que faire</dt><dd id=\"que-faire\">" + capital(problem.whatToDo) +
            "</dd>\n</dl>\n</section>\n</body>\n</html>\n";
     return out;
 }
