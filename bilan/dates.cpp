@@ -9,12 +9,42 @@ namespace calquino::bilan {
 
 namespace {
 
-// Text around the numbers of a date that still reads as one: at most this many bytes between two
-// numbers or after the last (". ", "年", " г.").
-constexpr std::size_t kMostBetween = 8;
+// The longest text read as a date ("mercredi 30 septembre 2026" and then some).
+constexpr std::size_t kLongest = 48;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// A letter, or a byte of a character outside ASCII (é, 年).
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The month a name stands for, in French or English, whole or cut short ("déc", "Dec",
+// "décembre"); 0 for any other word.
+int monthOfName(std::string_view word) {
+    static constexpr struct {
+        std::string_view name;
+        int month;
+    } kNames[] = {
+        {"janvier", 1},   {"janv", 1},      {"jan", 1},       {"january", 1},   {"février", 2},
+        {"févr", 2},      {"fév", 2},       {"fevrier", 2},   {"fevr", 2},      {"fev", 2},
+        {"february", 2},  {"feb", 2},       {"mars", 3},      {"mar", 3},       {"march", 3},
+        {"avril", 4},     {"avr", 4},       {"april", 4},     {"apr", 4},       {"mai", 5},
+        {"may", 5},       {"juin", 6},      {"june", 6},      {"jun", 6},       {"juillet", 7},
+        {"juil", 7},      {"july", 7},      {"jul", 7},       {"août", 8},      {"aout", 8},
+        {"aoû", 8},       {"august", 8},    {"aug", 8},       {"septembre", 9}, {"sept", 9},
+        {"sep", 9},       {"september", 9}, {"octobre", 10},  {"oct", 10},      {"october", 10},
+        {"novembre", 11}, {"nov", 11},      {"november", 11}, {"décembre", 12}, {"déc", 12},
+        {"decembre", 12}, {"dec", 12},      {"december", 12},
+    };
+    std::string lower(word);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const auto& n : kNames)
+        if (lower == n.name) return n.month;
+    return 0;
 }
 
 std::optional<Date> realDay(int year, int month, int day) {
@@ -118,37 +148,54 @@ std::optional<Reading> DateReader::byRegion(std::string_view text) const {
     if (pos != text.size() || year < 0) return std::nullopt;
     const std::optional<Date> date = realDay(year, month, day);
     if (!date) return std::nullopt;
-    return Reading{*date, dayFirst_, yearFirst_};
+    return Reading{*date, dayFirst_, !yearFirst_};
 }
 
 Readings DateReader::readings(std::string_view text) const {
     Readings out;
-    const auto add = [&out](std::optional<Date> date, bool dayFirst, bool yearFirst = false) {
+    const auto add = [&out](std::optional<Date> date, bool dayFirst, bool numericOrder = true) {
         if (!date) return;
         for (const Reading& r : out)
             if (r.date == *date) return;
-        out.push_back({*date, dayFirst, yearFirst});
+        out.push_back({*date, dayFirst, numericOrder});
     };
     if (const std::optional<Reading> region = byRegion(text)) out.push_back(*region);
 
-    // Three numbers of 1 to 4 digits, with 1 to kMostBetween other bytes between them and at most
-    // kMostBetween after the last.
+    // The numbers of the text and the name of a month, whatever stands around them (blanks,
+    // ".", "/", "-", a day's name, "年").
+    if (text.size() > kLongest) return out;
     struct Group {
         int value = 0;
         std::size_t digits = 0;
     };
     Group groups[3];
-    std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    for (int g = 0; g < 3; ++g) {
-        const std::size_t start = pos;
-        if (!number(text, pos, 1, 4, false, groups[g].value)) return out;
-        groups[g].digits = pos - start;
-        const std::size_t between = pos;
-        while (pos < text.size() && !isDigit(text[pos])) ++pos;
-        if (pos - between > kMostBetween || (g < 2 && pos == between)) return out;
+    int numbers = 0, month = 0, monthNames = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (isDigit(text[pos])) {
+            const std::size_t start = pos;
+            int value = 0;
+            if (numbers == 3 || !number(text, pos, 1, 4, false, value)) return out;
+            groups[numbers++] = {value, pos - start};
+        } else if (isLetter(text[pos])) {
+            const std::size_t start = pos;
+            while (pos < text.size() && isLetter(text[pos])) ++pos;
+            if (const int m = monthOfName(text.substr(start, pos - start))) {
+                month = m;
+                ++monthNames;
+            }
+        } else {
+            ++pos;
+        }
     }
-    if (pos != text.size()) return out;
+    if (monthNames == 1 && numbers == 2) {
+        // 3 déc. 2026, 03-Dec-26, 2026 décembre 3
+        const Group& d = groups[0].digits == 4 ? groups[1] : groups[0];
+        const Group& y = groups[0].digits == 4 ? groups[0] : groups[1];
+        if (d.digits <= 2 && (y.digits == 4 || y.digits == 2))
+            add(realDay(y.digits == 4 ? y.value : 2000 + y.value, month, d.value), true, false);
+        return out;
+    }
+    if (monthNames != 0 || numbers != 3) return out;
 
     const Group& a = groups[0];
     const Group& b = groups[1];
@@ -156,7 +203,7 @@ Readings DateReader::readings(std::string_view text) const {
     if (b.digits > 2) return out;
     if (a.digits == 4 && c.digits <= 2) {
         // year first: always year, month, day (no region writes the day before the month then)
-        add(realDay(a.value, b.value, c.value), false, true);
+        add(realDay(a.value, b.value, c.value), false, false);
     } else if (a.digits <= 2 && (c.digits == 4 || c.digits == 2)) {
         const int year = c.digits == 4 ? c.value : 2000 + c.value;
         add(realDay(year, b.value, a.value), true);
@@ -172,7 +219,7 @@ std::vector<std::optional<Date>> chooseDates(const std::vector<Readings>& readin
     // round, show the order the pupil's computer writes.
     int dayFirstVotes = 0, monthFirstVotes = 0;
     for (const auto& r : readings)
-        if (r.size() == 1 && !r.front().yearFirst && r.front().date.day != r.front().date.month)
+        if (r.size() == 1 && r.front().numericOrder && r.front().date.day != r.front().date.month)
             ++(r.front().dayFirst ? dayFirstVotes : monthFirstVotes);
 
     std::vector<std::optional<Date>> out;

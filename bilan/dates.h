@@ -32,8 +32,10 @@ int weekDay(const Date& date);
 // One way to read a date text.
 struct Reading {
     Date date;
-    bool dayFirst = true;    // the day stands before the month in the text
-    bool yearFirst = false;  // ... and the year before both
+    bool dayFirst = true;  // the day stands before the month in the text
+    // Day and month are both numbers and the year comes last: the reading shows in which order
+    // the computer writes day and month.
+    bool numericOrder = true;
 
     friend bool operator==(const Reading&, const Reading&) = default;
 };
@@ -56,9 +58,11 @@ private:
 
 // Reads the date text of a result line: by the short date pattern of the computer's region first
 // (strftime form, as regionDatePattern gives it: %d %e %m %y %Y %D %F and plain characters), then
-// as three numbers with anything but digits between them: year, month and day when the first
-// has four digits; else day and month in either order their values allow, then the year in four
-// digits or two (20yy). Only real calendar days are dates.
+// as three numbers with anything else around them: year, month and day when the first has four
+// digits; else day and month in either order their values allow, then the year in four digits or
+// two (20yy). A month written as a name (French or English, whole or cut short: "3 déc. 2026",
+// "03-Dec-26") stands with the day and the year as the two numbers. Only real calendar days are
+// dates.
 class DateReader {
 public:
     explicit DateReader(std::string regionPattern = "%d/%m/%Y");
@@ -80,7 +84,7 @@ private:
 // Chooses one date for each text read by readings, where day and month stay ambiguous
 // (03/12/2026): the one of the two days on which the pupil's detail file holds answers (the game
 // writes the answers and the result on the same day); else the order of day and month that the
-// pupil's texts read in only one way show most (year first left out); else the region's reading; else the region's
+// pupil's texts read in only one way show most (those with numericOrder); else the region's reading; else the region's
 // order of day and month. daysWithAnswers holds day numbers, sorted. Nothing for a text without a
 // reading.
 std::vector<std::optional<Date>> chooseDates(const std::vector<Readings>& readings,

@@ -126,13 +126,13 @@ class RegionTest(unittest.TestCase):
 
     def test_a_date_that_does_not_read_is_a_result_all_the_same(self):
         folder = Folder(self)
-        folder.add("Lou", player_file(2, [result("3 déc. 2026", 1, 12), result("15/12/2026", 2, 7)]))
+        folder.add("Lou", player_file(2, [result("le 3", 1, 12), result("15/12/2026", 2, 7)]))
         _, rows, _ = rows_by_name(bilan([folder.path]).stdout.decode())
         self.assertEqual(rows["Lou"][0][1:6], ["2", "2", "15/12/2026", "7", "12"])
         self.assertEqual(rows["Lou"][1][2].text(), "2dont 1 à la date illisible")
         self.assertEqual(rows["Lou"][1][0].text(), "Lou")  # not a note
         self.assertEqual(csv_lines(bilan(["--csv", "-", folder.path])), ["Lou;;1;12", "Lou;2026-12-15;2;7"])
-        folder.add("Lou", player_file(2, [result("3 déc. 2026", 1, 12)]))
+        folder.add("Lou", player_file(2, [result("le 3", 1, 12)]))
         _, rows, _ = rows_by_name(bilan([folder.path]).stdout.decode())
         self.assertEqual(rows["Lou"][0][1:4], ["2", "1", "date illisible"])
 

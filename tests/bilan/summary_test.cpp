@@ -62,7 +62,14 @@ TEST(Dates, EveryFormTheGameWrites) {
         {"%d/%m/%Y", "0/1/2026", {}},
         {"%d/%m/%Y", "123/1/2026", {}},
         {"%d/%m/%Y", "14/12/2025 12", {}},
-        {"%d/%m/%Y", "3 déc. 2026", {}},
+        {"%d/%m/%Y", "3 déc. 2026", {dec3}},  // a month's name, set by a user in Windows
+        {"%d/%m/%Y", "03-Dec-26", {dec3}},
+        {"%d/%m/%Y", "mercredi 15 décembre 2026", {dec15}},
+        {"%d/%m/%Y", "mer. 03/12/2026", {dec3, mar12}},  // a day's name in front
+        {"%d/%m/%Y", "3 déc. 12", {Date{2012, 12, 3}}},
+        {"%d/%m/%Y", "3 déc. 2026 12", {}},
+        {"%d/%m/%Y", "3 décembre", {}},
+        {"%d/%m/%Y", "hier", {}},
         {"%d/%m/%Y", "", {}},
         {"%d/%m/%Y", "14122025", {}},
     };
