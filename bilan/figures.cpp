@@ -53,7 +53,8 @@ void ClassFigures::add(const Pupil& pupil) {
         return;
     }
     ++pupils;
-    if (pupil.level >= 1) {
+    if (!pupil.toCheck.empty()) toCheck.push_back({pupil.name, pupil.toCheck, pupil.whatToDo});
+    if (pupil.levelRead && pupil.level >= 1) {
         ++atLevel[static_cast<std::size_t>(std::min<std::int32_t>(pupil.level, 8) - 1)];
         if (pupil.level > 8) ++aboveEight;
     } else {

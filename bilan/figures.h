@@ -47,6 +47,13 @@ struct NotPupil {
     std::string reason;
 };
 
+// A pupil whose file needs the teacher.
+struct ToCheck {
+    std::string name;
+    std::string reason;
+    std::string whatToDo;
+};
+
 struct ClassFigures {
     explicit ClassFigures(Date today);
 
@@ -58,11 +65,12 @@ struct ClassFigures {
     int sessionsThisMonth = 0;
     std::array<int, 8> atLevel{};  // levels 1..8; the last also counts levels above 8
     int aboveEight = 0;            // of those at 8, the pupils who passed it (level 9 and more)
-    int withoutLevel = 0;          // level 0 or below
+    int withoutLevel = 0;          // level 0 or below, or a level line that does not read
     int withDetails = 0;           // pupils with at least one answer in their detail file
     std::array<ClassSum, 36> sums{};
     std::int32_t bestPoints = 0;  // the best points of the class, 0 when nobody scored
     std::vector<NotPupil> notPupils;
+    std::vector<ToCheck> toCheck;  // pupils, counted above
 };
 
 }  // namespace calquino::bilan

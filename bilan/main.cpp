@@ -15,6 +15,10 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#ifndef _WIN32
+#include <QApplication>
+#include <QMessageBox>
+#endif
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -30,11 +34,13 @@
 #include <string>
 #include <vector>
 
+#include "bilan/dates.h"
 #include "bilan/figures.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/table.h"
 #include "bilan/text.h"
+#include "records/date_text.h"
 #include "records/details.h"
 #include "records/disk.h"
 #include "records/player_io.h"
@@ -61,25 +67,27 @@ constexpr const char* kPageName = "bilan-de-la-classe.html";
 // The help text from the options on.
 const char* const kUsageOptions =
     "\n"
-    "  --html FICHIER  écrit la page du bilan (HTML) dans FICHIER ; « - » : la sortie standard\n"
-    "  --csv FICHIER   écrit le tableau des résultats (CSV, « ; » entre les champs) dans FICHIER ;\n"
-    "                  « - » : la sortie standard\n"
+    "  --html FICHIER  écrit la page du bilan (HTML) dans FICHIER\u00A0; «\u00A0-\u00A0»\u00A0: la sortie standard\n"
+    "  --csv FICHIER   écrit le tableau des résultats (CSV, «\u00A0;\u00A0» entre les champs) dans FICHIER\u00A0;\n"
+    "                  «\u00A0-\u00A0»\u00A0: la sortie standard\n"
     "  --csv-details FICHIER  écrit le tableau des réponses (une ligne par réponse jugée) dans\n"
-    "                  FICHIER ; « - » : la sortie standard\n"
-    "  --open          écrit la page dans le dossier de cache et l'ouvre dans le navigateur\n"
+    "                  FICHIER\u00A0; «\u00A0-\u00A0»\u00A0: la sortie standard\n"
+    "  --open          écrit la page dans le dossier de cache et l'ouvre dans le navigateur\u00A0;\n"
+    "                  en cas d'échec, une page (ou une fenêtre) dit ce qui a été cherché, où,\n"
+    "                  et que faire\n"
     "  --help          affiche cette aide\n"
     "  --version       affiche la version\n"
     "\n"
     "Sans --html, --csv, --csv-details ni --open, la page va sur la sortie standard.\n"
     "\n"
-    "Code de sortie : 0 quand le bilan est écrit (aussi quand des fiches sont illisibles : elles\n"
-    "sont listées avec leur erreur), 1 quand le dossier ne peut pas être lu ou qu'un fichier ne\n"
-    "peut pas être écrit, 2 pour une erreur d'utilisation.\n";
+    "Code de sortie\u00A0: 0 quand le bilan est écrit (aussi quand des fiches sont à vérifier ou\n"
+    "que le dossier n'en contient aucune), 1 quand le dossier ne peut pas être lu ou qu'un fichier\n"
+    "ne peut pas être écrit, 2 pour une erreur d'utilisation.\n";
 
 // The help text; the folders' names come from the player records.
 std::string usage() {
     const std::string details(kDetailFolderName);
-    return "Usage : calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
+    return "Usage\u00A0: calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
            "\n"
            "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
            "(par défaut " +
@@ -157,7 +165,7 @@ bool parse(int argc, char** argv, Options& options) {
             noValue();
             options.open = true;
         } else {
-            throw UsageError{"option inconnue : " + arg};
+            throw UsageError{"option inconnue\u00A0: " + arg};
         }
     }
     const int onStandardOutput = (htmlGiven && options.html.front() == "-") +
@@ -377,7 +385,47 @@ public:
 };
 
 void fail(const std::string& message) {
-    std::fprintf(stderr, "%s : %s\n", kProgram, message.c_str());
+    std::fprintf(stderr, "%s\u00A0: %s\n", kProgram, message.c_str());
+}
+
+const std::string kSp(kNbsp);
+
+std::string guillemets(const std::string& text) {
+    return "«" + kSp + text + kSp + "»";
+}
+
+// What the teacher can do when the summary, started without a folder, finds none of the pupils'
+// files where it looks.
+std::string launchHelp() {
+#ifdef _WIN32
+    return "le bilan lit le dossier " + playerFolderPath() +
+           " du dossier où il est lancé. Depuis le raccourci «" + kSp + "Bilan de la classe" + kSp +
+           "», c'est le dossier de la classe choisi à l'installation (le champ «" + kSp +
+           "Démarrer dans" + kSp + "» des propriétés du raccourci)" + kSp +
+           ": y mettre le dossier où les élèves jouent, celui qui contient le dossier " +
+           std::string(kPlayersParentName) + ", ou installer de nouveau en choisissant ce dossier.";
+#else
+    return "le bilan lit le dossier " + playerFolderPath() +
+           " du dossier où il est lancé. Depuis le menu, c'est le dossier de la ligne Path= de son "
+           "raccourci, fr.calquino.calquino.bilan.desktop (sans cette ligne, le dossier personnel)" +
+           kSp + ": y écrire le dossier où les élèves jouent, celui qui contient le dossier " +
+           std::string(kPlayersParentName) +
+           " (par exemple, copier le raccourci dans ~/.local/share/applications et y ajouter la "
+           "ligne Path=/home/classe). Ou bien, dans un terminal" +
+           kSp + ": calquino-bilan --open CHEMIN/" + std::string(kPlayersParentName) + "/" +
+           std::string(kPlayerFolderName) +
+           ". Si les élèves jouent sous un autre compte, leur dossier doit pouvoir être lu par celui-ci.";
+#endif
+}
+
+std::string absolute(const std::string& path) {
+    return QDir::toNativeSeparators(
+               QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(path))))
+        .toStdString();
+}
+
+std::string currentFolder() {
+    return QDir::toNativeSeparators(QDir::currentPath()).toStdString();
 }
 
 // The names the game's chooser lists, in French alphabetical order.
@@ -402,27 +450,127 @@ std::vector<std::string> frenchOrder(std::vector<std::string> names) {
     return sorted;
 }
 
-int run(int argc, char** argv) {
+// Opens a page in the desktop's browser; the error, in French, or empty.
+std::string openInBrowser(const std::string& path) {
+#ifdef _WIN32
+    // The page opens in the browser Windows associates with web pages.
+    if (reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open",
+                          reinterpret_cast<const wchar_t*>(
+                              QDir::toNativeSeparators(QString::fromStdString(path)).utf16()),
+                          nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+        return "le navigateur ne peut pas être lancé" + kSp + "; la page est " + path;
+#else
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(path)}))
+        return "le navigateur ne peut pas être lancé (xdg-open)" + kSp + "; la page est " + path;
+#endif
+    return {};
+}
+
+// The folder of the page that --open writes: the user's cache folder, made if missing; empty when
+// it cannot be made.
+std::string cacheFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache)) return {};
+    return cache.toStdString();
+}
+
+// With --open, a failure opens a page that says what was looked for, where, and what to do: in
+// the cache folder, or else in the temporary folder. When no page can be written or opened, the
+// text for a message box is returned (empty when the page opened).
+std::string showProblem(const Problem& problem) {
+    const std::string html = problemPage(problem);
+    std::string error;
+    for (const std::string& folder : {cacheFolder(), QDir::tempPath().toStdString()}) {
+        if (folder.empty()) continue;
+        FileTarget page(folder + "/" + kPageName);
+        page.write(html);
+        error = page.finish();
+        if (error.empty()) error = openInBrowser(page.path());
+        if (error.empty()) return {};
+    }
+    return problem.title + "\n\nCe qui a été cherché" + kSp + ": " + problem.looked + "\n\nOù" + kSp +
+           ": " + problem.where + "\n\nQue faire" + kSp + ": " + problem.whatToDo;
+}
+
+// Why the player folder cannot be listed, for the page of --open; line gets the one line of
+// standard error.
+Problem folderProblem(const Options& options, bool folderGiven, int err, std::string& line) {
+    Problem problem;
+    const std::string full = absolute(options.folder);
+    FileInfo info;
+    const bool exists = systemDisk().stat(options.folder, info) == 0;
+    const std::string what = exists && !info.folder ? "n'est pas un dossier"
+                             : err == ENOENT || err == ENOTDIR
+                                 ? "est introuvable"
+                                 : "ne peut pas être lu" + kSp + ": " + frenchIoError(err);
+    if (folderGiven) {
+        problem.title = "Le dossier " + guillemets(options.folder) + " " + what;
+        problem.looked =
+            "le dossier des fiches des élèves " + guillemets(options.folder) + ", donné à la commande";
+        problem.where = full;
+    } else {
+        problem.title = "Le dossier des élèves " + what;
+        problem.looked = "le dossier des fiches des élèves, " + playerFolderPath();
+        problem.where = "dans le dossier " + guillemets(currentFolder()) +
+                        ", celui où le bilan a été lancé (chemin complet" + kSp + ": " + full + ")";
+    }
+    line = "le dossier " + guillemets(options.folder) + " " + what +
+           (folderGiven ? std::string() : " (cherché dans " + currentFolder() + ")");
+    if (exists && info.folder && err != ENOENT && err != ENOTDIR)
+        problem.whatToDo =
+            "donner au compte qui fait le bilan le droit de lire ce dossier, ou faire le bilan "
+            "avec le compte sous lequel jouent les élèves.";
+    else if (folderGiven)
+        problem.whatToDo = "vérifier le chemin du dossier donné (le dossier " +
+                           std::string(kPlayerFolderName) + " qui est dans le dossier " +
+                           std::string(kPlayersParentName) + ", là où jouent les élèves)" + kSp +
+                           "; sans dossier, " + launchHelp();
+    else
+        problem.whatToDo = launchHelp();
+    return problem;
+}
+
+int run(int argc, char** argv, std::string& box) {
     Options options;
+    const bool wantsPage =
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "--open"; });
     try {
         if (!parse(argc, argv, options)) return 0;
     } catch (const UsageError& e) {
         fail(e.message);
         std::fputs(usage().c_str(), stderr);
+        if (wantsPage) {
+            std::string command = kProgram;
+            for (int i = 1; i < argc; ++i) command += std::string(" ") + argv[i];
+            box = showProblem(
+                {"Le bilan a été lancé avec une commande incorrecte" + kSp + ": " + e.message,
+                 "la commande " + guillemets(command), currentFolder(),
+                 "corriger la commande du raccourci" + kSp + ": calquino-bilan --open [DOSSIER]."});
+        }
         return 2;
     }
+    bool folderGiven = false;
+    for (int i = 1; i < argc; ++i) folderGiven = folderGiven || std::string(argv[i]) == options.folder;
+    folderGiven = folderGiven && options.folder != playerFolderPath();
 
     std::string folder = options.folder;
     if (folder.back() != '/') folder += '/';
     Disk& disk = systemDisk();
     std::vector<FolderEntry> entries;
     if (int err = disk.list(folder, entries)) {
-        fail("le dossier « " + options.folder + " » ne peut pas être lu : " + frenchIoError(err));
+        std::string line;
+        const Problem problem = folderProblem(options, folderGiven, err, line);
+        fail(line);
+        if (options.open) box = showProblem(problem);
         return 1;
     }
     std::vector<std::string> names;
-    for (auto& entry : entries)
-        if (!entry.folder) names.push_back(std::move(entry.name));
+    std::string subfolder;  // the folder of the pupils' files, when the parent was given
+    for (auto& entry : entries) {
+        if (entry.folder && entry.name == kPlayerFolderName) subfolder = entry.name;
+        if (!entry.folder && !systemFile(entry.name)) names.push_back(std::move(entry.name));
+    }
     names = frenchOrder(std::move(names));
 
     std::vector<std::unique_ptr<Target>> targets;
@@ -433,12 +581,18 @@ int run(int argc, char** argv) {
     }
     std::string openPath;
     if (options.open) {
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (cache.isEmpty() || !QDir().mkpath(cache)) {
-            fail("le dossier de cache ne peut pas être créé : " + cache.toStdString());
+        const std::string cache = cacheFolder();
+        if (cache.empty()) {
+            const std::string where =
+                QStandardPaths::writableLocation(QStandardPaths::CacheLocation).toStdString();
+            fail("le dossier de cache ne peut pas être créé" + kSp + ": " + where);
+            box = showProblem(
+                {"Le bilan ne peut pas être écrit", "le dossier de cache où va la page du bilan", where,
+                 "vérifier que ce dossier peut être créé et écrit par ce compte (place sur le "
+                 "disque, droits), puis refaire le bilan."});
             return 1;
         }
-        openPath = (cache + "/" + kPageName).toStdString();
+        openPath = cache + "/" + kPageName;
         targets.push_back(std::make_unique<FileTarget>(openPath));
         pageOut.targets.push_back(targets.back().get());
     }
@@ -452,14 +606,24 @@ int run(int argc, char** argv) {
         targets.push_back(std::make_unique<FileTarget>(options.csvDetails));
         detailsOut = targets.back().get();
     }
+    const auto writeProblem = [&](const Target& t, const std::string& error) {
+        fail(guillemets(t.path()) + " ne peut pas être écrit" + kSp + ": " + error);
+        if (options.open)
+            box = showProblem(
+                {"Le bilan ne peut pas être écrit" + kSp + ": " + error, "écrire " + guillemets(t.path()),
+                 absolute(t.path()),
+                 "vérifier que le dossier de ce fichier existe, qu'il reste de la place sur le disque "
+                 "et que ce compte peut y écrire, puis refaire le bilan."});
+    };
     for (const auto& t : targets)
         if (!t->error().empty()) {
-            fail("« " + t->path() + " » ne peut pas être écrit : " + t->error());
+            writeProblem(*t, t->error());
             return 1;
         }
 
     const QDate now = QDate::currentDate();
     const Date today{now.year(), now.month(), now.day()};
+    const DateReader dates(regionDatePattern());
     ClassFigures figures(today);
     Page page(options.folder);
     std::unique_ptr<ResultTable> table;
@@ -468,10 +632,14 @@ int run(int argc, char** argv) {
     if (detailsOut) details = std::make_unique<DetailTable>(*detailsOut);
     const bool withPage = !pageOut.targets.empty();
     const bool withDetails = details || withPage;
+    int pupils = 0;
     for (const auto& name : names) {
-        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), withDetails);
-        if (!pupil.isPupil()) fail(name + " : " + pupil.notPupil);
-        if (!pupil.detailError.empty()) fail(name + " (détail des réponses) : " + pupil.detailError);
+        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), dates, withDetails);
+        if (!pupil.isPupil()) fail(name + kSp + ": " + pupil.notPupil);
+        if (!pupil.toCheck.empty()) fail(name + kSp + ": fiche à vérifier, " + pupil.toCheck);
+        if (!pupil.detailError.empty())
+            fail(name + " (détail des réponses)" + kSp + ": " + pupil.detailError);
+        pupils += pupil.isPupil();
         if (withPage) {
             figures.add(pupil);
             page.add(pupil);
@@ -479,55 +647,89 @@ int run(int argc, char** argv) {
         if (table) table->add(pupil);
         if (details) details->add(pupil);
     }
+    if (pupils == 0) {
+        const std::string full = absolute(options.folder);
+        fail("aucune fiche d'élève dans le dossier " + guillemets(full) +
+             (subfolder.empty() ? std::string()
+                                : kSp + "; il contient le dossier " + guillemets(subfolder) +
+                                      ", sans doute celui des élèves"));
+        page.setEmptyFolderHelp(full, subfolder, folderGiven ? std::string() : launchHelp());
+    }
     if (withPage)
         if (const std::string error = page.write(pageOut, figures); !error.empty()) {
             fail(error);
+            if (options.open)
+                box = showProblem(
+                    {"Le bilan ne peut pas être écrit", "le fichier temporaire du bilan",
+                     QDir::tempPath().toStdString(),
+                     "vérifier qu'il reste de la place sur le disque, puis refaire le bilan."});
             return 1;
         }
 
     int status = 0;
     for (const auto& t : targets)
         if (const std::string error = t->finish(); !error.empty()) {
-            fail("« " + t->path() + " » ne peut pas être écrit : " + error);
+            writeProblem(*t, error);
             status = 1;
         }
-#ifdef _WIN32
-    // The page opens in the browser Windows associates with web pages.
-    if (status == 0 && options.open &&
-        reinterpret_cast<INT_PTR>(
-            ShellExecuteW(nullptr, L"open",
-                          reinterpret_cast<const wchar_t*>(
-                              QDir::toNativeSeparators(QString::fromStdString(openPath)).utf16()),
-                          nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
-        fail("le navigateur ne peut pas être lancé ; la page est " + openPath);
-        status = 1;
-    }
-#else
-    if (status == 0 && options.open &&
-        !QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(openPath)})) {
-        fail("le navigateur ne peut pas être lancé (xdg-open) ; la page est " + openPath);
-        status = 1;
-    }
-#endif
+    if (status == 0 && options.open)
+        if (const std::string error = openInBrowser(openPath); !error.empty()) {
+            fail(error);
+            box =
+                "Le bilan de la classe est écrit, mais le navigateur ne peut pas être lancé pour le "
+                "montrer.\n\nLa page est" +
+                kSp + ": " + openPath + "\n\nQue faire" + kSp +
+                ": l'ouvrir avec un navigateur, ou choisir un navigateur par défaut dans les réglages du "
+                "bureau.";
+            status = 1;
+        }
     return status;
+}
+
+// The last resort of --open: a message box, when no page could be opened. Without a display
+// (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), standard error has said it all.
+void showBox(int argc, char** argv, const std::string& text) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    const std::wstring title = L"Bilan de la classe";
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(QString::fromStdString(text).utf16()),
+                title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+#else
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    QApplication gui(argc, argv);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Bilan de la classe"),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.exec();
+#endif
 }
 
 }  // namespace
 }  // namespace calquino::bilan
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("calquino"));
+    std::string box;
+    int status = 0;
+    {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("calquino"));
 #ifdef _WIN32
-    // Windows hands argv over in the ANSI code page, which has no "ő" and gives "é" a byte that is
-    // not UTF-8; the command line's own UTF-16 text, as Qt reads it, is taken in UTF-8 instead.
-    std::vector<std::string> utf8;
-    for (const QString& argument : QCoreApplication::arguments()) utf8.push_back(argument.toStdString());
-    std::vector<char*> arguments;
-    for (std::string& argument : utf8) arguments.push_back(argument.data());
-    arguments.push_back(nullptr);
-    return calquino::bilan::run(static_cast<int>(utf8.size()), arguments.data());
+        // Windows hands argv over in the ANSI code page, which has no "ő" and gives "é" a byte that is
+        // not UTF-8; the command line's own UTF-16 text, as Qt reads it, is taken in UTF-8 instead.
+        std::vector<std::string> utf8;
+        for (const QString& argument : QCoreApplication::arguments())
+            utf8.push_back(argument.toStdString());
+        std::vector<char*> arguments;
+        for (std::string& argument : utf8) arguments.push_back(argument.data());
+        arguments.push_back(nullptr);
+        status = calquino::bilan::run(static_cast<int>(utf8.size()), arguments.data(), box);
 #else
-    return calquino::bilan::run(argc, argv);
+        status = calquino::bilan::run(argc, argv, box);
 #endif
+    }
+    // The core application is gone: a box needs an application with a display of its own.
+    if (!box.empty()) calquino::bilan::showBox(argc, argv, box);
+    return status;
 }

@@ -44,6 +44,7 @@ const char* levelTint(std::int32_t level) {
 void nameCell(std::string& out, const Pupil& pupil) {
     out += "<th scope=\"row\">";
     out += escapeHtml(pupil.name);
+    if (!pupil.toCheck.empty()) out += "<span class=\"note verifier\">fiche à vérifier</span>";
     if (!pupil.notes.empty()) {
         out += "<ul class=\"notes\">";
         for (const auto& note : pupil.notes) {
@@ -58,6 +59,10 @@ void nameCell(std::string& out, const Pupil& pupil) {
 
 void levelCell(std::string& out, const Pupil& pupil) {
     out += "<td class=\"nombre\" data-l=\"Niveau\">";
+    if (!pupil.levelRead) {
+        out += "?<span class=\"note\">illisible</span></td>";
+        return;
+    }
     out += std::to_string(pupil.level);
     if (pupil.level > 8)
         out += "<span class=\"note\">a réussi le niveau 8</span>";
@@ -71,12 +76,18 @@ void sessionsCell(std::string& out, const Pupil& pupil) {
     out += std::to_string(pupil.sessionCount());
     if (const int without = pupil.sessionsWithoutPoint())
         out += "<span class=\"note\">dont " + std::to_string(without) + " sans point</span>";
+    if (pupil.undated > 0)
+        out +=
+            "<span class=\"note\">dont " + std::to_string(pupil.undated) + " à la date illisible</span>";
     out += "</td>";
 }
 
 void lastDateCell(std::string& out, const Pupil& pupil) {
     out += "<td data-l=\"Dernière séance\">";
-    if (!pupil.sessions.empty()) out += dateText(dateOfDay(pupil.sessions.back().day));
+    if (!pupil.sessions.empty())
+        out += dateText(dateOfDay(pupil.sessions.back().day));
+    else if (pupil.undated > 0)
+        out += "date illisible";
     out += "</td>";
 }
 
@@ -374,6 +385,11 @@ details p { margin: .2em 0; max-width: 26em; }
 #a-travailler li { margin: .3em 0; }
 .explication { font-size: .85em; color: #444; max-width: 28em; }
 #pas-eleves li { margin: .2em 0; }
+#a-verifier, #aucun-eleve { border: 2px solid #6e0d12; padding: .2em 1em; margin: 1em 0; max-width: 60em; }
+#a-verifier li { margin: .4em 0; }
+.verifier { font-weight: bold; }
+.probleme dt { font-weight: bold; margin-top: .8em; }
+.probleme dd { margin-left: 1.5em; max-width: 50em; }
 @media (max-width: 720px) {
   body { margin: .8em; }
   #eleves, #eleves > tbody, #eleves > tbody > tr, #eleves > tbody > tr > *, #eleves > caption { display: block; }
@@ -474,10 +490,14 @@ std::string overview(const ClassFigures& f) {
         "<figure>\n<svg class=\"niveaux\" id=\"niveaux\" role=\"img\" viewBox=\"0 0 300 120\" width=\"300\" "
         "height=\"120\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
         alternative + "</title>" + bars + "</svg>\n";
-    out +=
-        "<figcaption>Élèves par niveau. Après une séance réussie au niveau 8, la fiche d'un élève dit niveau 9" +
-        (f.aboveEight > 0 ? " (" + plural(f.aboveEight, "élève", "élèves") + ")" : std::string()) + "" +
-        kSp + ": il est compté au niveau 8, qu'il a réussi.</figcaption>\n</figure>\n</section>\n";
+    out += "<figcaption>Élèves par niveau.";
+    if (f.aboveEight == 1)
+        out +=
+            " 1 élève a fini le niveau 8" + kSp + ": sa fiche dit niveau 9, il est compté au niveau 8.";
+    else if (f.aboveEight > 1)
+        out += " " + std::to_string(f.aboveEight) + " élèves ont fini le niveau 8" + kSp +
+               ": leur fiche dit niveau 9, ils sont comptés au niveau 8.";
+    out += "</figcaption>\n</figure>\n</section>\n";
     return out;
 }
 
@@ -580,12 +600,39 @@ std::string classSums(const ClassFigures& f) {
     return out;
 }
 
+// The pupils whose file needs the teacher, at the top of the page.
+std::string toCheck(const ClassFigures& f) {
+    if (f.toCheck.empty()) return {};
+    std::string out =
+        "<section id=\"a-verifier\">\n<h2>Fiches à vérifier</h2>\n<p class=\"legende\">Ces élèves sont comptés "
+        "et ont leur ligne dans le tableau, avec ce que leur fiche donne encore.</p>\n<ul>\n";
+    for (const ToCheck& c : f.toCheck)
+        out += "<li><strong>" + escapeHtml(c.name) + "</strong>" + kSp + ": " + escapeHtml(c.reason) +
+               ".<br><span class=\"faire\">Que faire" + kSp + ": " + escapeHtml(c.whatToDo) +
+               ".</span></li>\n";
+    return out + "</ul>\n</section>\n";
+}
+
+// A folder without any pupil: where it is, and where the pupils' files may be.
+std::string noPupil(const std::string& where, const std::string& subfolder, const std::string& help) {
+    std::string out =
+        "<section id=\"aucun-eleve\">\n<h2>Aucune fiche d'élève dans ce dossier</h2>\n<p>Le dossier «" +
+        kSp + escapeHtml(where) + kSp + "» ne contient aucune fiche d'élève.</p>\n";
+    if (!subfolder.empty())
+        out += "<p>Il contient le dossier «" + kSp + escapeHtml(subfolder) + kSp + "»" + kSp +
+               ": c'est sans doute lui, le dossier des fiches des élèves. Refaire le bilan sur ce "
+               "dossier-là.</p>\n";
+    else if (!help.empty())
+        out += "<p>Que faire" + kSp + ": " + escapeHtml(help) + "</p>\n";
+    return out + "</section>\n";
+}
+
 std::string notPupils(const ClassFigures& f) {
     if (f.notPupils.empty()) return {};
     std::string out =
         "<section id=\"pas-eleves\">\n<h2>Fichiers qui ne sont pas des élèves</h2>\n<p class=\"legende\">"
-        "Ces fichiers du dossier ne sont comptés nulle part" +
-        kSp +
+        "Ces fichiers du dossier ne sont pas des fiches d'élèves (elles commencent toutes par la ligne «" +
+        kSp + "*_*" + kSp + "»)" + kSp + "; ils ne sont comptés nulle part" + kSp +
         ": ni dans les chiffres de la classe, "
         "ni dans les tableaux CSV.</p>\n<ul>\n";
     for (const NotPupil& n : f.notPupils)
@@ -620,6 +667,9 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     head += "</style>\n</head>\n<body>\n<h1>Bilan de la classe</h1>\n<p class=\"source\">Dossier ";
     head += escapeHtml(folder_);
     head += ", bilan du " + dateText(figures.today) + "</p>\n";
+    if (figures.pupils == 0)
+        head += noPupil(emptyWhere_.empty() ? folder_ : emptyWhere_, emptySubfolder_, emptyHelp_);
+    head += toCheck(figures);
     head += overview(figures);
     head += classSums(figures);
     head +=
@@ -660,13 +710,42 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
         "; le fond change de teinte à chaque changement de niveau, dont le numéro est en "
         "haut" +
         kSp +
-        "; le pointillé vert marque 10 points, qui font passer au niveau suivant. Une longue "
+        "; la ligne pointillée marque 10 points, qui font passer au niveau suivant. Une longue "
         "histoire est resserrée" +
         kSp +
         ": chaque colonne de la courbe montre le plus haut et le plus bas "
         "des séances qu'elle couvre.</p>\n" +
         notPupils(figures) + "</body>\n</html>\n");
     return error;
+}
+
+void Page::setEmptyFolderHelp(std::string where, std::string subfolder, std::string help) {
+    emptyWhere_ = std::move(where);
+    emptySubfolder_ = std::move(subfolder);
+    emptyHelp_ = std::move(help);
+}
+
+std::string problemPage(const Problem& problem) {
+    // Each piece stands alone here: it starts with a capital.
+    const auto capital = [](std::string text) {
+        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+            text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        return escapeHtml(text);
+    };
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<title>Bilan de la classe</title>\n<style>";
+    out += kStyle;
+    out +=
+        "</style>\n</head>\n<body>\n<h1>Bilan de la classe</h1>\n<section class=\"probleme\" id=\"probleme\">\n<h2>";
+    out += escapeHtml(problem.title);
+    out += "</h2>\n<dl>\n<dt>Ce qui a été cherché</dt><dd id=\"cherche\">" + capital(problem.looked) +
+           "</dd>\n<dt>Où</dt><dd id=\"ou\">" + capital(problem.where) +
+           "</dd>\n<dt>Que faire</dt><dd id=\"que-faire\">" + capital(problem.whatToDo) +
+           "</dd>\n</dl>\n</section>\n</body>\n</html>\n";
+    return out;
 }
 
 }  // namespace calquino::bilan

@@ -36,6 +36,11 @@ public:
     // Writes the whole page. Returns an error in French, or empty.
     std::string write(Output& out, const ClassFigures& figures);
 
+    // For a folder without any pupil: its full path, the name of the folder of pupils' files it
+    // holds (when it holds one: the parent folder given by mistake), and what the teacher can do
+    // otherwise; the page says so at the top.
+    void setEmptyFolderHelp(std::string where, std::string subfolder, std::string help);
+
     // Whether the rows are still in the spool file (for tests).
     bool spooling() const { return spool_ != nullptr; }
 
@@ -46,6 +51,18 @@ private:
     std::FILE* spool_ = nullptr;  // the rows; null when there is no spool file
     std::size_t spooled_ = 0;     // bytes of rows in the spool file
     std::string rows_;            // the rows when there is no spool file
+    std::string emptyWhere_, emptySubfolder_, emptyHelp_;
 };
+
+// Why the summary could not be made, in French, for a page in its place.
+struct Problem {
+    std::string title;     // what went wrong
+    std::string looked;    // what was looked for
+    std::string where;     // where
+    std::string whatToDo;  // what the teacher can do
+};
+
+// A page that says so, in the summary's style.
+std::string problemPage(const Problem& problem);
 
 }  // namespace calquino::bilan

@@ -7,6 +7,10 @@
 #include <chrono>
 #include <map>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "bilan/text.h"
 #include "records/disk.h"
 #include "records/errors.h"
@@ -19,26 +23,6 @@ namespace {
 
 // A level line longer than this is cut in the reason a file is not a pupil.
 constexpr std::size_t kShownLevelLine = 40;
-
-// Reads 1..maxDigits decimal digits at text[pos]; false when there are none or more.
-bool digits(std::string_view text, std::size_t& pos, std::size_t maxDigits, int& value) {
-    const std::size_t start = pos;
-    value = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        value = value * 10 + (text[pos] - '0');
-        ++pos;
-        if (pos - start > maxDigits) return false;
-    }
-    return pos > start;
-}
-
-std::optional<Date> realDay(int year, int month, int day) {
-    const std::chrono::year_month_day ymd{std::chrono::year{year},
-                                          std::chrono::month{static_cast<unsigned>(month)},
-                                          std::chrono::day{static_cast<unsigned>(day)}};
-    if (!ymd.ok()) return std::nullopt;
-    return Date{year, month, day};
-}
 
 // Every byte of a file; 0 or the errno of the call that failed.
 int readFile(Disk& disk, const std::string& path, std::string& bytes) {
@@ -55,6 +39,17 @@ int readFile(Disk& disk, const std::string& path, std::string& bytes) {
         bytes.append(buffer, got);
     }
     return disk.close(fd);
+}
+
+// Whether path is a plain file (or the system cannot tell): a pipe or a device is no player file.
+bool plainFile(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return true;
+#else
+    struct stat info;
+    return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+#endif
 }
 
 // The first characters of a text, cut on a character boundary, with "…" when cut.
@@ -91,56 +86,27 @@ void readDetails(Disk& disk, const std::string& folder, int today, Pupil& pupil)
 
 }  // namespace
 
-std::optional<Date> parseDate(std::string_view text) {
-    std::size_t pos = 0;
-    int first = 0, second = 0, third = 0;
-    if (!digits(text, pos, 4, first) || pos == text.size()) return std::nullopt;
-    const bool yearFirst = pos == 4;
-    const char separator = text[pos];
-    if (yearFirst ? separator != '-' : (separator != '/' && separator != '.' && separator != '-'))
-        return std::nullopt;
-    if (!yearFirst && pos > 2) return std::nullopt;
-    ++pos;
-    std::size_t start = pos;
-    if (!digits(text, pos, 2, second) || pos == text.size() || text[pos] != separator)
-        return std::nullopt;
-    ++pos;
-    start = pos;
-    if (!digits(text, pos, yearFirst ? 2 : 4, third) || pos != text.size()) return std::nullopt;
-    if (!yearFirst && pos - start != 4) return std::nullopt;
-    return yearFirst ? realDay(first, second, third) : realDay(third, second, first);
-}
-
-int dayNumber(const Date& date) {
-    const std::chrono::sys_days days = std::chrono::year_month_day{
-        std::chrono::year{date.year}, std::chrono::month{static_cast<unsigned>(date.month)},
-        std::chrono::day{static_cast<unsigned>(date.day)}};
-    return static_cast<int>(days.time_since_epoch().count());
-}
-
-Date dateOfDay(int day) {
-    const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
-    return Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-int weekDay(const Date& date) {
-    // 1970-01-01 was a Thursday.
-    return ((dayNumber(date) % 7 + 7) % 7 + 3) % 7;
-}
-
-std::optional<Result> parseResult(const std::string& line) {
-    const std::optional<ResultLine> read = parseResultLine(line);
-    if (!read) return std::nullopt;
-    const std::optional<Date> date = parseDate(read->dateText);
-    if (!date) return std::nullopt;
-    return Result{*date, read->level, read->points};
+bool systemFile(std::string_view name) {
+    // Windows' folder settings and picture caches, macOS's folder settings, the resource forks it
+    // writes beside each file on a share ("._Lou") and the icon of a folder ("Icon" and a CR).
+    const auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    const std::string folded = lower(name);
+    for (const char* system : {"desktop.ini", "thumbs.db", "ehthumbs.db", "ehthumbs_vista.db",
+                               ".ds_store", ".localized", "icon\r"})
+        if (folded == system) return true;
+    return name.rfind("._", 0) == 0;
 }
 
 std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
                                     const std::vector<DetailLine>& details) {
     std::map<int, std::pair<int, int>> days;  // day: results, periods seen in the answers
-    for (const Result& r : results) ++days[dayNumber(r.date)].first;
+    for (const Result& r : results)
+        if (r.date) ++days[dayNumber(*r.date)].first;
     int periodDay = 0, periodStart = 0;
     bool inPeriod = false;
     for (const DetailLine& line : details) {
@@ -164,7 +130,7 @@ std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
 }
 
 int Pupil::sessionCount() const {
-    int n = 0;
+    int n = undated;
     for (const SessionDay& d : sessions) n += d.sessions;
     return n;
 }
@@ -176,36 +142,90 @@ int Pupil::sessionsWithoutPoint() const {
 }
 
 Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
-                bool withDetails) {
+                const DateReader& dates, bool withDetails) {
     Pupil pupil;
     pupil.name = name;
+    const std::string nbsp(kNbsp);
     if (!name.empty() && name.back() == '~') {
         pupil.notPupil = "copie de sauvegarde d'un éditeur de texte";
         return pupil;
     }
     std::string bytes;
+    std::vector<Readings> readings;
+    bool ambiguous = false;
     if (const int err = readFile(disk, folder + name, bytes)) {
-        pupil.notPupil = "illisible" + std::string(kNbsp) + ": " + frenchIoError(err);
-        return pupil;
+        if (!plainFile(folder + name)) {
+            pupil.notPupil = "pas un fichier ordinaire (un tube, un périphérique…)";
+            return pupil;
+        }
+        pupil.toCheck = "la fiche ne peut pas être lue" + nbsp + ": " + frenchIoError(err);
+        pupil.whatToDo = err == EACCES || err == EPERM
+                             ? "donner le droit de lire ce fichier au compte qui fait le bilan, ou faire "
+                               "le bilan avec le compte sous lequel jouent les élèves"
+                             : "vérifier le disque ou le partage réseau, puis refaire le bilan";
+    } else if (bytes.empty()) {
+        pupil.toCheck = "la fiche est vide";
+        pupil.whatToDo = "remettre la fiche depuis une sauvegarde" + nbsp +
+                         "; sinon, supprimer ce fichier et inscrire l'élève à nouveau (au niveau 1)";
+    } else {
+        PlayerFileLines lines = readPlayerFile(bytes);
+        // A text editor may have put a byte order mark in front; the game reads such a file too.
+        if (lines.header != kHeaderLine && lines.header != "\xEF\xBB\xBF" + std::string(kHeaderLine)) {
+            pupil.notPupil = "ne commence pas par la ligne «" + nbsp + std::string(kHeaderLine) + nbsp +
+                             "» d'une fiche d'élève";
+            return pupil;
+        }
+        try {
+            pupil.level = strToInt(lines.levelLine);
+            pupil.levelRead = true;
+        } catch (const ConversionError&) {
+            pupil.toCheck = "niveau illisible" + nbsp + ": " +
+                            (lines.levelLine.empty() ? "la deuxième ligne, celle du niveau, est vide"
+                                                     : "«" + nbsp + shortened(lines.levelLine) + nbsp +
+                                                           "» n'est pas un nombre entier");
+            pupil.whatToDo =
+                "ouvrir la fiche dans un éditeur de texte et écrire le niveau de l'élève (de 1 "
+                "à 8) seul sur la deuxième ligne" +
+                nbsp + "; d'ici là, le jeu ne peut pas charger cet élève";
+        }
+        for (auto& line : lines.history) {
+            if (std::optional<ResultLine> result = parseResultLine(line)) {
+                pupil.results.push_back({std::nullopt, result->level, result->points});
+                readings.push_back(dates.readings(result->dateText));
+                ambiguous = ambiguous || readings.back().size() > 1;
+            } else if (!line.empty() && line != kTitleLine) {
+                pupil.notes.push_back(std::move(line));
+            }
+        }
     }
-    PlayerFileLines lines = readPlayerFile(bytes);
-    try {
-        pupil.level = strToInt(lines.levelLine);
-    } catch (const ConversionError&) {
-        pupil.notPupil =
-            "niveau illisible" + std::string(kNbsp) + ": " +
-            (lines.levelLine.empty() ? std::string("la deuxième ligne est vide")
-                                     : "«" + std::string(kNbsp) + shortened(lines.levelLine) +
-                                           std::string(kNbsp) + "» n'est pas un nombre entier");
-        return pupil;
+    if (withDetails || ambiguous) readDetails(disk, folder, today, pupil);
+    if (!readings.empty()) {
+        // The days with answers: the lines come day by day, so a day is read once per run of lines.
+        std::vector<int> played;
+        std::string_view previous;
+        for (const DetailLine& line : pupil.details) {
+            if (!ambiguous) break;
+            const std::string_view day = std::string_view(line.date).substr(0, 10);
+            if (day == previous) continue;
+            previous = day;
+            if (const std::optional<int> number = detailDay(line.date)) played.push_back(*number);
+        }
+        std::sort(played.begin(), played.end());
+        played.erase(std::unique(played.begin(), played.end()), played.end());
+        const std::vector<std::optional<Date>> chosen =
+            chooseDates(readings, played, dates.regionDayFirst());
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            pupil.results[i].date = chosen[i];
+            if (!chosen[i]) ++pupil.undated;
+        }
     }
-    for (auto& line : lines.history) {
-        if (std::optional<Result> result = parseResult(line))
-            pupil.results.push_back(*result);
-        else if (!line.empty() && line != kTitleLine)
-            pupil.notes.push_back(std::move(line));
+    if (!withDetails) {
+        // read only to tell day and month apart
+        pupil.details.clear();
+        pupil.hasDetailFile = false;
+        pupil.detailError.clear();
+        pupil.sums = {};
     }
-    if (withDetails) readDetails(disk, folder, today, pupil);
     pupil.sessions = sessionDays(pupil.results, pupil.details);
     return pupil;
 }

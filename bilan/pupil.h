@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bilan/dates.h"
 #include "bilan/sums.h"
 #include "records/details.h"
 
@@ -20,35 +21,13 @@ class Disk;
 
 namespace bilan {
 
-struct Date {
-    int year = 0;
-    int month = 0;  // 1..12
-    int day = 0;    // 1..31
-
-    friend bool operator==(const Date&, const Date&) = default;
-    friend auto operator<=>(const Date&, const Date&) = default;
-};
-
-// A date in one of the forms the game's date text takes: day, month and four-digit year with
-// "/", "." or "-" between (the same separator twice; day and month of one or two digits), or
-// year-month-day with "-". Only real calendar days are dates.
-std::optional<Date> parseDate(std::string_view text);
-
-// Days since 1970-01-01, the date of such a day, and the day of the week (0 Monday .. 6 Sunday).
-int dayNumber(const Date& date);
-Date dateOfDay(int dayNumber);
-int weekDay(const Date& date);
-
-// A history line of the form the game writes after a play period (formatResultLine), with a date
-// that parseDate reads.
+// A history line of the form the game writes after a play period (parseResultLine). Its date is
+// missing when its text reads as no date: the result still counts, in the periods and the points.
 struct Result {
-    Date date;
+    std::optional<Date> date;
     std::int32_t level = 0;
     std::int32_t points = 0;
 };
-
-// The result a history line holds, if it is one (parseResultLine, then parseDate on its date).
-std::optional<Result> parseResult(const std::string& line);
 
 // The play periods of one day: those the history has a line for, and those seen only in the
 // detail file (a period without a point writes no history line, but its answers are there).
@@ -71,11 +50,19 @@ std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
 
 struct Pupil {
     std::string name;  // the file's name in the player folder
-    // Why the file is not counted as a pupil (its level line does not read, it cannot be read, it
-    // is an editor's backup), in French; empty for a pupil. Nothing else is set then.
+    // Why the file is not counted as a pupil, in French: it does not begin with the player file's
+    // first line "*_*", it is an editor's backup, or no plain file. Empty for a pupil. Nothing
+    // else is set then.
     std::string notPupil;
+    // A pupil whose file needs the teacher (it cannot be read, it is empty, its level line does
+    // not read): why, and what the teacher can do, in French; empty otherwise. The rest holds what
+    // the file still gives.
+    std::string toCheck;
+    std::string whatToDo;
+    bool levelRead = false;  // level holds the file's level line
     std::int32_t level = 0;
     std::vector<Result> results;     // in the file's line order
+    int undated = 0;                 // ... of which the date does not read
     std::vector<std::string> notes;  // every other history line but the title and empty lines
 
     // The detail file beside the player folder (read only when asked for): every answer line in
@@ -88,15 +75,21 @@ struct Pupil {
     std::vector<SessionDay> sessions;
 
     bool isPupil() const { return notPupil.empty(); }
+    // The play periods, those of a result whose date does not read included.
     int sessionCount() const;
     int sessionsWithoutPoint() const;
 };
 
+// Whether a file of the player folder is one that Windows or macOS puts there for itself
+// (desktop.ini, Thumbs.db, .DS_Store, "._" files...): no pupil, and shown nowhere.
+bool systemFile(std::string_view name);
+
 // Reads folder + name (folder ends with a separator), and with withDetails the pupil's detail
-// file too; today (a day number) ends the 4 weeks of the grid of sums. Never throws for a file
-// that cannot be read or holds anything unexpected: the reason is kept in the record.
+// file too (also read without it when the answers must tell day and month apart); today (a day
+// number) ends the 4 weeks of the grid of sums; dates reads the results' dates. Never throws for
+// a file that cannot be read or holds anything unexpected: the reason is kept in the record.
 Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
-                bool withDetails = false);
+                const DateReader& dates, bool withDetails = false);
 
 }  // namespace bilan
 }  // namespace calquino

@@ -35,7 +35,7 @@ void ResultTable::add(const Pupil& pupil) {
     for (const Result& result : pupil.results) {
         lines += name;
         lines += ';';
-        appendIsoDate(lines, result.date);
+        if (result.date) appendIsoDate(lines, *result.date);  // empty when it does not read
         lines += ';';
         lines += std::to_string(result.level);
         lines += ';';

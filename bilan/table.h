@@ -6,7 +6,7 @@
 // RFC 4180 says (a field holding ";", a double quote, CR or LF is put between double quotes, its
 // double quotes doubled), every line ending with CR LF. A text that a spreadsheet would take for
 // a formula (one that begins with "=", "+", "-", "@", a tab or a CR, such as a pupil's name) gets
-// an apostrophe in front, so it stays text. Lines are written as the pupils are added; files that
+// a zero-width space in front (kFormulaGuard), so it stays text. Lines are written as the pupils are added; files that
 // are not pupils are in neither table.
 //
 // ResultTable: a header "eleve;date;niveau;points", then one line per result, the date as

@@ -88,7 +88,7 @@ std::string escapeHtml(std::string_view text) {
 std::string csvText(std::string_view text) {
     std::string value = validUtf8(text);
     if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
-        value.insert(value.begin(), '\'');
+        value.insert(0, kFormulaGuard);
     if (value.find_first_of(";\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";
     for (char c : value) {

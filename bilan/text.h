@@ -17,7 +17,12 @@ std::string validUtf8(std::string_view bytes);
 // character references and control characters other than tab and line feed as U+FFFD.
 std::string escapeHtml(std::string_view text);
 
-// A text field of the CSV tables: valid UTF-8, an apostrophe in front of a text that a
+// What a CSV field that a spreadsheet would take for a formula gets in front: a zero-width space
+// (U+200B). The field no longer begins with "=", so no office suite computes it, and, unlike an
+// apostrophe, which LibreOffice shows, the common office suites show nothing of it.
+inline constexpr std::string_view kFormulaGuard = "\u200B";
+
+// A text field of the CSV tables: valid UTF-8, kFormulaGuard in front of a text that a
 // spreadsheet would take for a formula (one that begins with "=", "+", "-", "@", a tab or a CR),
 // and between double quotes (its own doubled) when it holds ";", a double quote, CR or LF.
 std::string csvText(std::string_view text);

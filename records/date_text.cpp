@@ -39,6 +39,50 @@ std::string formatDate(const std::string& pattern, int year, int month, int day)
     return std::string(text, n);
 }
 
+std::string windowsDatePattern(std::string_view picture) {
+    std::string out;
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        std::size_t run = 1;
+        while (i + run < picture.size() && picture[i + run] == c) ++run;
+        if (c == '\'' && i + 1 < picture.size() && picture[i + 1] == '\'') {
+            out += '\'';  // two quotes: one quote
+            i += 2;
+            continue;
+        }
+        if (c == '\'') {
+            // quoted text up to the next single quote; '' inside stands for one quote
+            std::size_t j = i + 1;
+            for (; j < picture.size(); ++j) {
+                if (picture[j] != '\'') {
+                    out += picture[j] == '%' ? std::string("%%") : std::string(1, picture[j]);
+                } else if (j + 1 < picture.size() && picture[j + 1] == '\'') {
+                    out += '\'';
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            i = j + 1;
+            continue;
+        }
+        if (c == 'd')
+            out += run <= 2 ? "%d" : run == 3 ? "%a" : "%A";
+        else if (c == 'M')
+            out += run <= 2 ? "%m" : run == 3 ? "%b" : "%B";
+        else if (c == 'y')
+            out += run <= 2 ? "%y" : "%Y";
+        else if (c == 'g')
+            ;  // the era: none in the regions the game is played in
+        else if (c == '%')
+            for (std::size_t k = 0; k < run; ++k) out += "%%";
+        else
+            out.append(run, c);
+        i += run;
+    }
+    return out;
+}
+
 #ifndef _WIN32  // Windows reads its region's date format elsewhere (date_text_windows.cpp)
 
 namespace {
@@ -52,12 +96,16 @@ std::tm today() {
 
 }  // namespace
 
-std::string shortDateText(int year, int month, int day) {
+std::string regionDatePattern() {
     static const std::string pattern = [] {
         const char* name = std::setlocale(LC_TIME, "");
         return chooseDatePattern(name, name ? nl_langinfo(D_FMT) : nullptr);
     }();
-    return formatDate(pattern, year, month, day);
+    return pattern;
+}
+
+std::string shortDateText(int year, int month, int day) {
+    return formatDate(regionDatePattern(), year, month, day);
 }
 
 std::string shortDateText() {

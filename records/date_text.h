@@ -5,6 +5,7 @@
 // format.
 
 #include <string>
+#include <string_view>
 
 namespace calquino {
 
@@ -27,5 +28,16 @@ std::string shortDateText(int year, int month, int day);
 
 // Today's local date in the region's short date format, read at every call.
 std::string shortDateText();
+
+// The pattern shortDateText writes by, in strftime form: on Windows the short date picture of the
+// user's region turned into that form by windowsDatePattern. Readers of the date texts (the class
+// summary) take it as the first way to read them.
+std::string regionDatePattern();
+
+// A Windows short date picture in strftime form: "d" and "dd" the day, "M" and "MM" the month,
+// "y" and "yy" a two-digit year, "yyy" and more the year, "ddd"/"dddd" and "MMM"/"MMMM" the names of
+// the day and month, text between single quotes ("''" a quote) as it stands, "g"/"gg" (the era)
+// left out, "%" written "%%".
+std::string windowsDatePattern(std::string_view picture);
 
 }  // namespace calquino

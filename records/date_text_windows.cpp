@@ -27,6 +27,15 @@ std::string shortDateText(int year, int month, int day) {
     return formatDate(kDefaultDatePattern, year, month, day);
 }
 
+std::string regionDatePattern() {
+    wchar_t picture[128];
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SSHORTDATE, picture, 128) > 0) {
+        const std::string pattern = windowsDatePattern(utf8Name(picture));
+        if (!pattern.empty()) return pattern;
+    }
+    return kDefaultDatePattern;
+}
+
 std::string shortDateText() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -54,6 +54,19 @@ def numbers(cell):
     return {li.text().split(NBSP)[0]: li.text().replace(NBSP, " ") for li in details.iter("li")}
 
 
+def to_check(root):
+    """The pupils whose file needs the teacher, at the top: {name: (reason, what to do)}."""
+    section = root.find_id("a-verifier")
+    if section is None:
+        return {}
+    out = {}
+    for li in section.iter("li"):
+        name = next(li.iter("strong")).text()
+        reason, todo = li.text()[len(name) + 3:].split("Que faire" + NBSP + ": ")
+        out[name] = (reason, todo)
+    return out
+
+
 def not_pupils(root):
     """The files listed apart: {name: reason}."""
     section = root.find_id("pas-eleves")
@@ -146,7 +159,11 @@ class RowsTest(unittest.TestCase):
             "CtrlZInLine": ["2", "2", "15/12/2025", "3", "12"],
             "NoTitle": ["1", "1", "03/01/2026", "5", "5"],
             "LevelOnly": ["10", "0", "", "", ""],
-            "Notes": ["3", "3", "09/01/2026", "8", "11"],
+            # 14/12/25 and 31/02/2026 are results too: the first in 2025, the second with a date
+            # that does not read; 2/1/2026 is 2 January, as the pupil's 14/12/25 shows.
+            "Notes": ["3", "5", "09/01/2026", "8", "11"],
+            "BadLevel": ["?", "1", "03/01/2026", "5", "5"],
+            "EmptyFile": ["?", "0", "", "", ""],
             "Dates": ["4", "5", "13/01/2026", "0", "4"],
         }
         for name, values in expected.items():
@@ -156,17 +173,19 @@ class RowsTest(unittest.TestCase):
         # The level the last points were scored at, and a level past 8, in a small note.
         self.assertEqual(rows["CrLf"][1][4].text(), "3au niveau 2")
         self.assertEqual(rows["LevelOnly"][1][1].text(), "10a réussi le niveau 8")
-        # Files whose level line does not read are no pupils: listed apart with the reason.
-        html_text = page_of(self, folder)
-        self.assertEqual(not_pupils(page_dom.parse(html_text)), {
-            "BadLevel": "niveau illisible" + NBSP + ": «" + NBSP + "abc" + NBSP + "» n'est pas un nombre entier",
-            "EmptyFile": "niveau illisible" + NBSP + ": la deuxième ligne est vide"})
+        self.assertEqual(rows["Notes"][1][2].text(), "5dont 1 à la date illisible")
+        # Player files whose level line does not read, or that are empty, are pupils to check.
+        root = page_dom.parse(page_of(self, folder))
+        self.assertEqual(not_pupils(root), {})
+        self.assertEqual({name: reason for name, (reason, _) in to_check(root).items()}, {
+            "BadLevel": "niveau illisible" + NBSP + ": «" + NBSP + "abc" + NBSP + "» n'est pas un nombre entier.",
+            "EmptyFile": "la fiche est vide."})
+        self.assertEqual(root.find_id("nombre-eleves").text(), "12")
 
         # Lines that are not results are shown under the name as notes, the title and empty lines
         # left out.
         notes = [li.text() for li in rows["Notes"][1][0].iter("li")]
-        self.assertEqual(notes, ["Très bien, Lou !", "14/12/25 -> Niveau 3 : 4 points.",
-                                 "31/02/2026 -> Niveau 3 : 4 points.", "6/1/2026 -> Niveau x : 4 points."])
+        self.assertEqual(notes, ["Très bien, Lou !", "6/1/2026 -> Niveau x : 4 points."])
         self.assertEqual(list(rows["CrLf"][1][0].iter("li")), [])
 
         self.assertEqual(folder.snapshot(), before, "the player files were touched")
@@ -223,14 +242,22 @@ class ClassTest(unittest.TestCase):
             folder.add(name, player_file(level, []))
         os.mkfifo(os.path.join(folder.path, "Tuyau"))
         root = page_dom.parse(page_of(self, folder))
-        self.assertEqual(root.find_id("nombre-eleves").text(), "6")  # neither Bad nor the pipe
+        self.assertEqual(root.find_id("nombre-eleves").text(), "7")  # Bad is a pupil to check; the pipe no pupil
         self.assertEqual(root.find_id("seances-semaine").text(), str(week + 1))
         self.assertEqual(root.find_id("seances-mois").text(), str(month + 1))
         bars = next(root.find_id("niveaux").iter("title")).text().replace(NBSP, " ")
         self.assertEqual(bars, "Élèves par niveau : niveau 1 : 1, niveau 2 : 2, niveau 3 : 0, niveau 4 : 0, "
                                "niveau 5 : 0, niveau 6 : 0, niveau 7 : 0, niveau 8 : 2")
-        self.assertIn("1 élève sans niveau de 1 à 8", root.find_id("nombre-eleves").parent.parent.text())
-        self.assertEqual(set(not_pupils(root)), {"Bad", "Tuyau"})
+        self.assertIn("2 élèves sans niveau de 1 à 8", root.find_id("nombre-eleves").parent.parent.text())
+        self.assertEqual(set(not_pupils(root)), {"Tuyau"})
+        self.assertEqual(set(to_check(root)), {"Bad"})
+        # The pupils past level 8 said plainly; the legend names no colour, as printed in black and white.
+        caption = next(root.find_id("niveaux").parent.iter("figcaption")).text()
+        self.assertEqual(caption, "Élèves par niveau. 1 élève a fini le niveau 8" + NBSP +
+                         ": sa fiche dit niveau 9, il est compté au niveau 8.")
+        legend = [p.text() for p in root.iter("p") if p.text().startswith("Progression")][0]
+        self.assertIn("la ligne pointillée marque 10 points", legend)
+        self.assertNotIn("vert", legend)
 
     def test_a_period_without_a_point_counts_from_the_answers(self):
         today = datetime.date.today()
@@ -256,22 +283,19 @@ class ClassTest(unittest.TestCase):
         folder.add("Fermé", player_file(1, []))
         os.chmod(os.path.join(folder.path, "Fermé"), 0)
         folder.add_details("Notes de la maîtresse", [answer(1, 1, True)])
-        if os.access(os.path.join(folder.path, "Fermé"), os.R_OK):
-            os.remove(os.path.join(folder.path, "Fermé"))  # run as root: every file reads
-            unreadable = {}
-        else:
-            unreadable = {"Fermé": "illisible" + NBSP + ": accès refusé"}
+        os.remove(os.path.join(folder.path, "Fermé"))  # an unreadable pupil: DamagedTest
+        unreadable = {}
         done = run([folder.path])
         self.assertEqual(done.returncode, 0)
         root = page_dom.parse(done.stdout.decode())
         self.assertEqual(root.find_id("nombre-eleves").text(), "1")
         self.assertEqual(not_pupils(root), dict({
-            "Notes de la maîtresse": "niveau illisible" + NBSP + ": «" + NBSP + "lundi : 4+5" + NBSP +
-                                     "» n'est pas un nombre entier",
+            "Notes de la maîtresse": "ne commence pas par la ligne «" + NBSP + "*_*" + NBSP + "» d'une fiche d'élève",
             "Zoé~": "copie de sauvegarde d'un éditeur de texte"}, **unreadable))
+        self.assertNotIn("Penser", done.stdout.decode())  # without the file's bytes
         self.assertEqual(rows_by_name(done.stdout.decode())[2], ["Zoé"])
         self.assertEqual(sorted(done.stderr.decode().splitlines()),
-                         sorted("calquino-bilan : %s : %s" % item for item in not_pupils(root).items()))
+                         sorted("calquino-bilan\xa0: %s\xa0: %s" % item for item in not_pupils(root).items()))
         # In neither table: the tables hold the pupils of the page.
         for option, lines in (("--csv", 2), ("--csv-details", 1)):
             with self.subTest(option=option):
@@ -294,8 +318,8 @@ class EscapingTest(unittest.TestCase):
         _, rows, _ = rows_by_name(html_text)
         self.assertIn(name, rows)
         self.assertEqual([li.text() for li in rows[name][1][0].iter("li")], ["<script>alert('note')</script>"])
-        self.assertEqual(not_pupils(root)["Niveau"], "niveau illisible" + NBSP + ": «" + NBSP + "<b>1</b>" + NBSP +
-                         "» n'est pas un nombre entier")
+        self.assertEqual(to_check(root)["Niveau"][0], "niveau illisible" + NBSP + ": «" + NBSP + "<b>1</b>" + NBSP +
+                         "» n'est pas un nombre entier.")
         self.assertIn("Bad\ufffdByte & \"co\"", rows)
         self.assertEqual([li.text() for li in rows["Octets"][1][0].iter("li")], ["note \ufffd( \ufffd fin"])
 
@@ -310,19 +334,20 @@ class TableTest(unittest.TestCase):
         folder.add("Sans", player_file(1, ["Tes résultats :"]))
         expected = ('\ufeffeleve;date;niveau;points\r\n'
                     '"Ana; ""la grande""";2026-02-01;1;4\r\n'
+                    'Élodie;2026-01-02;1;0\r\n'  # a pupil to check: the results still count
                     'Lou;2025-12-14;1;12\r\n'
                     'Lou;2026-01-05;2;3\r\n').encode()
         done = run(["--csv", "-", folder.path])
         self.assertEqual((done.returncode, done.stdout), (0, expected))
-        self.assertEqual(done.stderr.decode(), "calquino-bilan : Élodie : niveau illisible" + NBSP + ": «" + NBSP + "x" +
-                         NBSP + "» n'est pas un nombre entier\n")
+        self.assertEqual(done.stderr.decode(), "calquino-bilan" + NBSP + ": Élodie" + NBSP + ": fiche à vérifier, niveau "
+                         "illisible" + NBSP + ": «" + NBSP + "x" + NBSP + "» n'est pas un nombre entier\n")
 
         # Both outputs at once, to files; nothing on standard output.
         page, table = os.path.join(folder.base, "bilan.html"), os.path.join(folder.base, "bilan.csv")
         done = run(["--html", page, "--csv=" + table, folder.path])
         self.assertEqual((done.returncode, done.stdout), (0, b""))
         self.assertEqual(read(table), expected)
-        self.assertEqual(rows_by_name(read(page, False))[2], ['Ana; "la grande"', "Lou", "Sans"])
+        self.assertEqual(rows_by_name(read(page, False))[2], ['Ana; "la grande"', "Élodie", "Lou", "Sans"])
 
 
 class DetailsTest(unittest.TestCase):
@@ -389,7 +414,7 @@ class DetailsTest(unittest.TestCase):
         os.mkdir(os.path.join(details_folder(folder.base), "Zoé.tsv"))
         done = run([folder.path])
         self.assertEqual(done.returncode, 0)
-        self.assertEqual(done.stderr.decode(), "calquino-bilan : Zoé (détail des réponses) : c'est un dossier\n")
+        self.assertEqual(done.stderr.decode(), "calquino-bilan\xa0: Zoé (détail des réponses)\xa0: c'est un dossier\n")
         html_text = done.stdout.decode()
         _, rows, _ = rows_by_name(html_text)
         for name in ["Adam", "Lou", "Élodie"]:
@@ -445,10 +470,10 @@ class DetailsTest(unittest.TestCase):
         folder.add_details("-Zoé; la grande", [answer(0, 1, False, 0, "@", level=1, date="2026-01-07T11:00:00",
                                                       tenths=0)])
         expected = ("\ufeffeleve;date;niveau;a;b;reponse;juste;regards;secondes\r\n"
-                    "\"'-Zoé; la grande\";2026-01-07 11:00:00;1;0;1;'@;0;0;0,0\r\n"
-                    "'=1+1;2026-01-06 10:00:00;1;1;1;'+2;1;1;0,5\r\n"
+                    "\"\u200b-Zoé; la grande\";2026-01-07 11:00:00;1;0;1;\u200b@;0;0;0,0\r\n"
+                    "\u200b=1+1;2026-01-06 10:00:00;1;1;1;\u200b+2;1;1;0,5\r\n"
                     "Lou;2026-01-05 09:14:03;2;4;5;09;1;0;4,7\r\n"
-                    "Lou;2026-01-05 09:14:09;2;2;3;'-6;0;3;12,1\r\n").encode()
+                    "Lou;2026-01-05 09:14:09;2;2;3;\u200b-6;0;3;12,1\r\n").encode()
         done = run(["--csv-details", "-", folder.path])
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
         done = run(["--csv", "-", "--csv-details", "-", folder.path])
@@ -459,8 +484,10 @@ class FormulaGuardTest(unittest.TestCase):
     def test_text_that_a_spreadsheet_would_compute_stays_text(self):
         folder = Folder(self)
         names = {  # file name: field in both tables
-            '=HYPERLINK("x";"y")': '"\'=HYPERLINK(""x"";""y"")"',
-            "+33 Léa": "'+33 Léa", "-Lou": "'-Lou", "@Zoé": "'@Zoé", "\tTab": "'\tTab", "\rCr": "\"'\rCr\"",
+            # a zero-width space in front, which the office suites do not show (an apostrophe shows)
+            '=HYPERLINK("x";"y")': '"\u200b=HYPERLINK(""x"";""y"")"',
+            "+33 Léa": "\u200b+33 Léa", "-Lou": "\u200b-Lou", "@Zoé": "\u200b@Zoé", "\tTab": "\u200b\tTab",
+            "\rCr": "\"\u200b\rCr\"",
             "Ana-Lou": "Ana-Lou", "Émile=": "Émile=",
         }
         for name in names:
@@ -487,7 +514,7 @@ class CommandTest(unittest.TestCase):
         cases = [
             # arguments, exit code, what standard output starts with, whether the usage is on stderr
             ([folder.path], 0, b"<!DOCTYPE html>", False),
-            (["--help"], 0, "Usage : calquino-bilan".encode(), False),
+            (["--help"], 0, "Usage\xa0: calquino-bilan".encode(), False),
             (["--version"], 0, b"calquino-bilan ", False),
             ([os.path.join(folder.base, "absent")], 1, b"", False),
             ([plain_file], 1, b"", False),
@@ -510,7 +537,7 @@ class CommandTest(unittest.TestCase):
                 stderr = done.stderr.decode()
                 if code == 1:
                     self.assertEqual(len(stderr.splitlines()), 1, stderr)
-                self.assertEqual("Usage : calquino-bilan" in stderr, usage, stderr)
+                self.assertEqual("Usage\xa0: calquino-bilan" in stderr, usage, stderr)
         self.assertFalse(os.path.exists(out), "a page was written for a folder that cannot be listed")
         self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves"])
 
@@ -548,9 +575,9 @@ class CommandTest(unittest.TestCase):
         _, rows, order = rows_by_name(done.stdout.decode())
         self.assertEqual(order, ["Lou"])
         self.assertEqual(rows["Lou"][0][1:3], ["2", "1"])
-        self.assertEqual(not_pupils(page_dom.parse(done.stdout.decode())),
-                         {"Tuyau": "illisible" + NBSP + ": accès refusé"})
-        self.assertEqual(done.stderr.decode(), "calquino-bilan : Tuyau : illisible" + NBSP + ": accès refusé\n")
+        reason = "pas un fichier ordinaire (un tube, un périphérique…)"
+        self.assertEqual(not_pupils(page_dom.parse(done.stdout.decode())), {"Tuyau": reason})
+        self.assertEqual(done.stderr.decode(), "calquino-bilan" + NBSP + ": Tuyau" + NBSP + ": " + reason + "\n")
 
     def test_open_writes_the_page_to_the_cache_and_hands_it_to_the_browser(self):
         folder = Folder(self)

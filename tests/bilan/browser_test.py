@@ -97,7 +97,7 @@ class BrowserTest(unittest.TestCase):
         root = page_dom.parse(browse(self.page, "--dump-dom").decode("utf-8"))
         header, body = page_dom.table_rows(root)
         self.assertEqual(header, bilan_test.HEADER)
-        self.assertEqual([texts[0] for texts, _ in body], ["<img src=x onerror=alert(1)>", "Élodie", "Inès", "Lou"])
+        self.assertEqual([texts[0] for texts, _ in body], ["<img src=x onerror=alert(1)>", "adam", "Élodie", "Inès", "Lou"])
         rows = {texts[0]: (texts, cells) for texts, cells in body}
         # Today's answers without a point are a period of their own.
         self.assertEqual(rows["Lou"][0][1:6], ["3", "4", datetime.date.today().strftime("%d/%m/%Y"), "6", "12"])
@@ -112,10 +112,12 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(numbers(rows["Lou"][1][7])["4+5"],
                          "4+5 : compte encore ; 0 sans regarder, 2 en regardant, 1 faux")
         self.assertEqual(rows["Élodie"][0][7], "détail non disponible")
-        self.assertEqual(bilan_test.not_pupils(root),
-                         {"adam": "niveau illisible" + NBSP + ": «" + NBSP + "deux" + NBSP + "» n'est pas un nombre entier"})
+        # A level line that does not read: a pupil to check, at the top of the page.
+        self.assertEqual(bilan_test.to_check(root)["adam"][0],
+                         "niveau illisible" + NBSP + ": «" + NBSP + "deux" + NBSP + "» n'est pas un nombre entier.")
+        self.assertEqual(bilan_test.not_pupils(root), {})
         self.assertEqual([e.tag for e in root.iter() if e.tag in ("img", "script")], [])
-        self.assertEqual(root.find_id("nombre-eleves").text(), "4")
+        self.assertEqual(root.find_id("nombre-eleves").text(), "5")
 
     def test_a_phone_width_and_the_colours_of_the_cells(self):
         wide, narrow = measured(self.page, 1280), measured(self.page, 390)

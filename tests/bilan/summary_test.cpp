@@ -6,69 +6,148 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bilan/chart.h"
+#include "bilan/dates.h"
 #include "bilan/figures.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/sums.h"
 #include "bilan/text.h"
+#include "records/date_text.h"
 
 namespace calquino::bilan {
 namespace {
 
-TEST(Dates, FormsOfTheGamesDateText) {
-    const struct {
-        const char* text;
-        std::optional<Date> date;
-    } cases[] = {
-        {"14/12/2025", Date{2025, 12, 14}},
-        {"1/2/2026", Date{2026, 2, 1}},
-        {"05.01.2026", Date{2026, 1, 5}},
-        {"11-01-2026", Date{2026, 1, 11}},
-        {"2026-01-12", Date{2026, 1, 12}},
-        {"29/02/2024", Date{2024, 2, 29}},
-        {"29/02/2025", std::nullopt},
-        {"31/04/2026", std::nullopt},
-        {"14/12/25", std::nullopt},
-        {"14/12-2025", std::nullopt},
-        {"2026/01/12", std::nullopt},
-        {"123/1/2026", std::nullopt},
-        {"", std::nullopt},
-        {"14/12/2025 ", std::nullopt},
-        {"0/1/2026", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(parseDate(c.text), c.date);
-    }
+// The dates a text reads as, in order.
+std::vector<Date> datesOf(const DateReader& reader, const char* text) {
+    std::vector<Date> out;
+    for (const Reading& r : reader.readings(text)) out.push_back(r.date);
+    return out;
 }
 
-TEST(Dates, ResultLines) {
+TEST(Dates, EveryFormTheGameWrites) {
+    // The forms of the short date of the regions, as the C library writes them (their D_FMT).
+    const Date dec3{2026, 12, 3}, mar12{2026, 3, 12}, dec15{2026, 12, 15};
     const struct {
-        const char* line;
-        bool result;
-        int level, points;
+        const char* region;
+        const char* text;
+        std::vector<Date> dates;  // the region's reading first
     } cases[] = {
-        {"14/12/2025 -> Niveau 1 : 12 points.", true, 1, 12},
-        {"14/12/2025 -> Niveau 9 : 0 points.", true, 9, 0},
-        {"14/12/2025 -> Niveau $A : 1 points.", true, 10, 1},  // the game's whole-number conversion
-        {"14/12/2025 -> Niveau x : 4 points.", false, 0, 0},
-        {"14/12/2025 -> Niveau 3 : 4 points", false, 0, 0},
-        {"31/02/2026 -> Niveau 3 : 4 points.", false, 0, 0},
-        {"Tes résultats :", false, 0, 0},
+        {"%d/%m/%Y", "03/12/2026", {dec3, mar12}},
+        {"%d/%m/%y", "03/12/26", {dec3, mar12}},      // French (Belgium)
+        {"%d. %m. %y", "03. 12. 26", {dec3, mar12}},  // French (Switzerland)
+        {"%Y-%m-%d", "2026-12-03", {dec3}},           // French (Canada): year first, then month and day
+        {"%m/%d/%Y", "12/03/2026", {dec3, mar12}},    // English (US)
+        {"%m/%d/%Y", "12/15/2026", {dec15}},
+        {"%d/%m/%Y", "12/15/2026", {dec15}},  // read as month first: the values allow no other
+        {"%d.%m.%Y", "15.12.2026", {dec15}},
+        {"%e/%m/%Y", " 3/12/2026", {dec3, mar12}},
+        {"%D", "12/03/26", {dec3, mar12}},
+        {"%Y. %m. %d.", "2026. 12. 03.", {dec3}},
+        {"%y-%m-%d",
+         "26-12-03",
+         {dec3, Date{2003, 12, 26}}},  // a year first in two digits: by the region only
+        {"%d/%m/%Y", "3/12/2026", {dec3, mar12}},
+        {"%d/%m/%Y", "05/05/2026", {Date{2026, 5, 5}}},
+        {"%d/%m/%Y", "2026年12月15日", {dec15}},
+        {"%d/%m/%Y", "29/02/2024", {Date{2024, 2, 29}}},
+        {"%d/%m/%Y", "29/02/2025", {}},
+        {"%d/%m/%Y", "31/04/2026", {}},
+        {"%d/%m/%Y", "0/1/2026", {}},
+        {"%d/%m/%Y", "123/1/2026", {}},
+        {"%d/%m/%Y", "14/12/2025 12", {}},
+        {"%d/%m/%Y", "3 déc. 2026", {dec3}},  // a month's name, set by a user in Windows
+        {"%d/%m/%Y", "03-Dec-26", {dec3}},
+        {"%d/%m/%Y", "mercredi 15 décembre 2026", {dec15}},
+        {"%d/%m/%Y", "mer. 03/12/2026", {dec3, mar12}},  // a day's name in front
+        {"%d/%m/%Y", "3 déc. 12", {Date{2012, 12, 3}}},
+        {"%d/%m/%Y", "3 déc. 2026 12", {}},
+        {"%d/%m/%Y", "3 décembre", {}},
+        {"%d/%m/%Y", "hier", {}},
+        {"%d/%m/%Y", "", {}},
+        {"%d/%m/%Y", "14122025", {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::optional<Result> r = parseResult(c.line);
-        ASSERT_EQ(r.has_value(), c.result);
-        if (r) {
-            EXPECT_EQ(std::pair(r->level, r->points), std::pair(c.level, c.points));
-        }
+        SCOPED_TRACE(testing::Message() << c.region << " " << c.text);
+        EXPECT_EQ(datesOf(DateReader(c.region), c.text), c.dates);
+    }
+    EXPECT_TRUE(DateReader("%d/%m/%y").regionDayFirst());
+    EXPECT_FALSE(DateReader("%m/%d/%Y").regionDayFirst());
+    EXPECT_FALSE(DateReader("%D").regionDayFirst());
+}
+
+TEST(Dates, WindowsShortDateForms) {
+    // The short date picture of a Windows region, and the text GetDateFormatEx writes with it on
+    // 3 December 2026: the summary reads it back by the region's picture.
+    const struct {
+        const char* picture;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {"dd/MM/yyyy", "%d/%m/%Y", "03/12/2026"},                 // French (France)
+        {"dd-MM-yy", "%d-%m-%y", "03-12-26"},                     // French (Belgium)
+        {"dd.MM.yyyy", "%d.%m.%Y", "03.12.2026"},                 // French (Switzerland)
+        {"yyyy-MM-dd", "%Y-%m-%d", "2026-12-03"},                 // French (Canada)
+        {"M/d/yyyy", "%m/%d/%Y", "12/3/2026"},                    // English (US)
+        {"d/M/yy", "%d/%m/%y", "3/12/26"},                        // set by a user
+        {"yyyy'年'M'月'd'日'", "%Y年%m月%d日", "2026年12月3日"},  // quoted text
+        {"dd'/'MM'/'yyyy gg", "%d/%m/%Y ", "03/12/2026 "},        // the era left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(windowsDatePattern(c.picture), c.pattern);
+        const Readings read = DateReader(windowsDatePattern(c.picture)).readings(c.text);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.front().date, (Date{2026, 12, 3}));
+    }
+    EXPECT_EQ(windowsDatePattern("dd'' 100%"), "%d' 100%%");
+}
+
+TEST(Dates, DayAndMonthFromTheAnswersThePupilsOtherDatesAndTheRegion) {
+    const Date dec3{2026, 12, 3}, mar12{2026, 3, 12};
+    const DateReader french("%d/%m/%Y"), american("%m/%d/%Y");
+    const auto read = [](const DateReader& reader, std::vector<const char*> texts) {
+        std::vector<Readings> out;
+        for (const char* text : texts) out.push_back(reader.readings(text));
+        return out;
+    };
+    const struct {
+        const char* what;
+        const DateReader& reader;
+        std::vector<const char*> texts;
+        std::vector<int> played;
+        std::optional<Date> first;  // the date chosen for the first text
+    } cases[] = {
+        {"the region", french, {"12/03/2026"}, {}, mar12},
+        {"the region, month first", american, {"12/03/2026"}, {}, dec3},
+        {"the answers", french, {"12/03/2026"}, {dayNumber(dec3)}, dec3},
+        {"answers on both days: the region",
+         french,
+         {"12/03/2026"},
+         {dayNumber(mar12), dayNumber(dec3)},
+         mar12},
+        {"the pupil's other dates", french, {"12/03/2026", "12/15/2026", "11/20/2026"}, {}, dec3},
+        {"the answers before the other dates",
+         american,
+         {"12/03/2026", "15/12/2026"},
+         {dayNumber(dec3)},
+         dec3},
+        {"a two-digit year", french, {"12/03/26", "12/15/26"}, {}, dec3},
+        {"no date", french, {"le 3"}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> played = c.played;
+        std::sort(played.begin(), played.end());
+        const auto chosen = chooseDates(read(c.reader, c.texts), played, c.reader.regionDayFirst());
+        ASSERT_EQ(chosen.size(), c.texts.size());
+        EXPECT_EQ(chosen.front(), c.first);
     }
 }
 
@@ -200,7 +279,8 @@ TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
         return line;
     };
     const int dec14 = dayNumber({2026, 12, 14}), dec15 = dec14 + 1, dec16 = dec14 + 2;
-    const Result r14{{2026, 12, 14}, 1, 12}, r16{{2026, 12, 16}, 2, 3};
+    const Result r14{Date{2026, 12, 14}, 1, 12}, r16{Date{2026, 12, 16}, 2, 3},
+        undated{std::nullopt, 2, 5};
     const struct {
         const char* what;
         std::vector<Result> results;
@@ -208,6 +288,7 @@ TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
         std::vector<SessionDay> days;
     } cases[] = {
         {"history only", {r14, r16}, {}, {{dec14, 1, 0}, {dec16, 1, 0}}},
+        {"a result whose date does not read", {undated, r14}, {}, {{dec14, 1, 0}}},
         {"answers of a scored period",
          {r14},
          {at("2026-12-14T09:00:00"), at("2026-12-14T09:01:30")},
@@ -234,7 +315,7 @@ TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
 std::vector<Result> pointsOf(const std::vector<int>& points, const std::vector<int>& levels = {}) {
     std::vector<Result> out;
     for (std::size_t i = 0; i < points.size(); ++i)
-        out.push_back({{2026, 1, 1}, levels.empty() ? 1 : levels[i], points[i]});
+        out.push_back({Date{2026, 1, 1}, levels.empty() ? 1 : levels[i], points[i]});
     return out;
 }
 
@@ -312,6 +393,7 @@ TEST(ClassSums, FiguresOfTheClass) {
     Pupil lou;
     lou.name = "Lou";
     lou.level = 9;
+    lou.levelRead = true;
     lou.results = pointsOf({4, 14});
     const int today = dayNumber({2026, 12, 17});
     lou.sessions = {{today - 20, 1, 0}, {today - 4, 2, 1}, {today - 3, 1, 0}, {today, 2, 0}};
@@ -320,15 +402,22 @@ TEST(ClassSums, FiguresOfTheClass) {
     backup.notPupil = "copie de sauvegarde d'un éditeur de texte";
     Pupil zero;
     zero.name = "Zéro";
+    zero.levelRead = true;
+    Pupil damaged;  // a level line that does not read: a pupil all the same
+    damaged.name = "Abîmé";
+    damaged.toCheck = "niveau illisible";
     figures.add(lou);
+    figures.add(damaged);
     figures.add(backup);
     figures.add(zero);
-    EXPECT_EQ(figures.pupils, 2);
+    EXPECT_EQ(figures.pupils, 3);
     EXPECT_EQ(figures.sessionsThisWeek, 3);   // from Monday 14th
     EXPECT_EQ(figures.sessionsThisMonth, 5);  // the 27th of November is not this month
     EXPECT_EQ(figures.atLevel[7], 1);
     EXPECT_EQ(figures.aboveEight, 1);
-    EXPECT_EQ(figures.withoutLevel, 1);
+    EXPECT_EQ(figures.withoutLevel, 2);
+    ASSERT_EQ(figures.toCheck.size(), 1u);
+    EXPECT_EQ(figures.toCheck[0].name, "Abîmé");
     EXPECT_EQ(figures.bestPoints, 14);
     ASSERT_EQ(figures.notPupils.size(), 1u);
     EXPECT_EQ(figures.notPupils[0].name, "Lou~");
@@ -349,8 +438,8 @@ TEST(Text, HelpersTable) {
         {validUtf8, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
         {validUtf8, "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // an overlong form
         {csvText, "Lou", "Lou"},
-        {csvText, "=1+1", "'=1+1"},
-        {csvText, "-Zoé; la grande", "\"'-Zoé; la grande\""},
+        {csvText, "=1+1", "\u200B=1+1"},
+        {csvText, "-Zoé; la grande", "\"\u200B-Zoé; la grande\""},
         {csvText, "Ana \"la grande\"", "\"Ana \"\"la grande\"\"\""},
         {csvText, "Ana-Lou", "Ana-Lou"},
     };
@@ -386,6 +475,7 @@ Pupil rowPupil(const std::string& name, int points) {
     Pupil p;
     p.name = name;
     p.level = 2;
+    p.levelRead = true;
     p.results = pointsOf({points, points + 1});
     p.sessions = sessionDays(p.results, {});
     return p;
