@@ -78,7 +78,8 @@ bool KeyRepeats::eventFilter(QObject* watched, QEvent* event) {
     const quint64 id = keyId(*key);
     if (pending_.release) {
         const QKeyEvent& held = *pending_.release;
-        if (type == QEvent::KeyPress && keyId(held) == id && held.timestamp() == key->timestamp()) {
+        if (type == QEvent::KeyPress && keyId(held) == id && key->timestamp() >= held.timestamp() &&
+            key->timestamp() - held.timestamp() <= kRepeatGapMs) {
             // The release was a repeat, and so is this press: both go on marked as such.
             const std::unique_ptr<QKeyEvent> release = repeatOf(held);
             const QPointer<QObject> receiver = pending_.receiver;

@@ -10,11 +10,13 @@
 // - Xorg and Xvfb, asked for detectable auto-repeat (app/toolkit.h), send presses alone with one
 //   release at the end; Qt does not mark those presses. A press of a key that is already down is
 //   a repeat.
-// - Xephyr, remote and nested displays send every repeat as a release and a press with the same
-//   timestamp, whatever they are asked; Qt marks such a pair only when the press is already queued
-//   as it reads the release, which a busy machine does not always manage. A release followed by a
-//   press of the same key with the same timestamp is a repeat: a release is handed on only once
-//   no such press has followed within kRepeatWaitMs milliseconds (and the events already queued
+// - Xephyr, remote and nested displays send every repeat as a release and a press, whatever they
+//   are asked: mostly with the same timestamp, sometimes (Xephyr, measured) with the press a few
+//   milliseconds later. Qt marks such a pair only when the press has the same timestamp and is
+//   already queued as it reads the release, which a busy machine does not always manage. A release
+//   followed by a press of the same key at most kRepeatGapMs later (by the server's timestamps;
+//   no finger lifts and presses a key again that fast) is a repeat: a release is handed on only
+//   once no such press has come within kRepeatWaitMs milliseconds (and the events already queued
 //   by then have been seen).
 //
 // KeyRepeats watches the key events that reach the program's windows from the platform (each
@@ -34,7 +36,8 @@ class QMessageBox;
 
 namespace calquino {
 
-inline constexpr int kRepeatWaitMs = 20;
+inline constexpr int kRepeatGapMs = 30;
+inline constexpr int kRepeatWaitMs = 40;
 
 class KeyRepeats : public QObject {
 public:
