@@ -33,10 +33,11 @@ void showErrorBox(QWidget* parent, const QString& message) {
     box.setEscapeButton(QMessageBox::Cancel);
     // the button the warning names; Qt's own caption would be the English "Cancel"
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
-    if (box.exec() != QMessageBox::Ok) {
+    if (runBox(box) != QMessageBox::Ok) {
         // Ends here and now: the event loop must not go on running the code after a nested box.
         std::_Exit(0);
     }
+    if (auto* form = qobject_cast<TForm1*>(parent)) form->keyboardBackToAnswer();
 }
 
 Program::Program()

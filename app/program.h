@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/keys.h"
 #include "app/qt_environment.h"
 #include "game/jeu.h"
 #include "window/tform1.h"
@@ -53,6 +54,7 @@ protected:
 private:
     void wire();
 
+    KeyRepeats keys_;  // every repeat of a held key marked as one, whatever the X server sends
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<QtEnvironment> env_;
     std::unique_ptr<Jeu> jeu_;

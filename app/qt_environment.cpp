@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/keys.h"
 #include "game/jeu.h"
 #include "records/date_text.h"
 #include "records/details.h"
@@ -30,7 +31,8 @@ void QtEnvironment::message(const std::string& title, const std::string& text) {
     if (jeu_) form_.render(jeu_->view);
     QMessageBox box(QMessageBox::Information, QString::fromStdString(title), boxText(text),
                     QMessageBox::Ok, &form_);
-    box.exec();
+    runBox(box);
+    form_.keyboardBackToAnswer();
 }
 
 void QtEnvironment::showMessage(const std::string& text) {

@@ -520,6 +520,11 @@ QWidget* TForm1::widgetOf(Edit ViewState::*field) const {
     return static_cast<QWidget*>(controls_[static_cast<std::size_t>(entry - kControls.data())]);
 }
 
+void TForm1::keyboardBackToAnswer() {
+    if (Edit1->isVisible() && Edit1->isEnabled() && Fini->isHidden() && Entree->isHidden())
+        Edit1->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm1::renderVisibility(const ViewState& v) {
     // Show from the top down, then hide from the bottom up, so that nothing that lies under a
     // control being shown is uncovered for a moment (and gets the pointer) on the way.
@@ -538,8 +543,10 @@ void TForm1::renderVisibility(const ViewState& v) {
 }
 
 void TForm1::renderKeypad(const ViewState& v) {
-    // The keypad types into the answer box: it takes keys when the box does.
-    const bool shown = hasTouchScreen();
+    // The keypad types into the answer box: it takes keys when the box does. It shows on the
+    // screens where the answer panel beside it shows; the end panel would cut it in two, and the
+    // entry panel covers it.
+    const bool shown = hasTouchScreen() && !v.Fini.Visible && !v.Entree.Visible;
     if (keypad_->isHidden() == shown) keypad_->setVisible(shown);
     const bool enabled = v.Edit1.Visible && v.Edit1.Enabled;
     if (keypad_->isEnabled() != enabled) keypad_->setEnabled(enabled);

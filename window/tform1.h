@@ -57,7 +57,8 @@ public:
     // chooser's list, the history lines, pictures, gauge, title, geometry and timers. Only what
     // differs from the widgets is changed, so a cursor or a running timer is left alone. A timer
     // is restarted when its start count changed since the last render. The keypad beside the
-    // answer panel is shown while Qt lists a touch screen, and takes keys when the answer box does.
+    // answer panel is shown while Qt lists a touch screen, except under the end and entry panels,
+    // and takes keys when the answer box does.
     void render(const ViewState& v);
 
     // Copies what the pupil typed into the record: Edit1, Edit2, the chooser's text and the
@@ -69,6 +70,11 @@ public:
 
     // The text field that shows that field of the record.
     QWidget* widgetOf(Edit ViewState::*field) const;
+
+    // After a message box: the keyboard goes back to the answer box when it is open (shown on the
+    // play screen and enabled), not to the button that opened the box, so that the digits the
+    // pupil types next land in it.
+    void keyboardBackToAnswer();
 
     // The control, menu item or timer of that name, of kind T. A name the window lacks is a fault
     // of the build: it stops the program with a message naming the control, in every build type.

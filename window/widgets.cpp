@@ -3,6 +3,7 @@
 #include "window/widgets.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -170,7 +171,18 @@ char32_t digitOfKey(const QKeyEvent& event) {
     }
 }
 
-AnswerEdit::AnswerEdit(QWidget* parent) : QLineEdit(parent) {}
+AnswerEdit::AnswerEdit(QWidget* parent) : QLineEdit(parent) {
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void AnswerEdit::inputMethodEvent(QInputMethodEvent* event) {
+    event->ignore();
+}
+
+QVariant AnswerEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) return false;
+    return QLineEdit::inputMethodQuery(query);
+}
 
 void AnswerEdit::keyPressEvent(QKeyEvent* event) {
     const char32_t digit = digitOfKey(*event);

@@ -181,6 +181,11 @@ char32_t digitOfKey(const QKeyEvent& event);
 // event. A key of the top row or of the number pad is its digit (digitOfKey), and types that digit
 // if the hook lets it through. Delete carries none: it always erases. The hook is a function rather
 // than a signal because it must run at once and may change the key; the program sets it once.
+//
+// The box takes its keys as keys and nothing else: it has no input method, so a dead key, a
+// compose sequence or an input method's preedit (IBus) never composes a character into it ("^"
+// then 2 would give "²", which a child reads as 2). A dead key types nothing; the key after it
+// is judged by its place as any other. Text an input method commits anyway is dropped.
 class AnswerEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -189,6 +194,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 };
 
 // The registration box: a double click emits doubleClicked after the usual selection.

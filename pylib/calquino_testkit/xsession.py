@@ -77,22 +77,28 @@ class Processes:
 
 class Display:
     """An Xvfb server on a display number it chooses itself (-displayfd), so that parallel runs
-    never collide."""
+    never collide. With host (a Display), an Xephyr server instead, whose screen is a window on
+    the host's display: a nested X server, as remote and nested displays are."""
 
-    def __init__(self, processes, width=1280, height=1024):
+    def __init__(self, processes, width=1280, height=1024, host=None):
         self.width, self.height = width, height
-        if shutil.which("Xvfb") is None:
+        server = "Xephyr" if host else "Xvfb"
+        if shutil.which(server) is None:
+            if host:
+                raise AssertionError("Xephyr is not installed (Debian package xserver-xephyr)")
             raise XvfbUnavailable("Xvfb is not installed")
         read_end, write_end = os.pipe()
+        screen = ["-screen", "%dx%d" % (width, height)] if host else \
+            ["-screen", "0", "%dx%dx24" % (width, height)]
         try:
             self.server = processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                [server, "-displayfd", str(write_end)] + screen + ["-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                env=host.env if host else None)
         except OSError as e:
             os.close(read_end)
             os.close(write_end)
-            raise AssertionError("cannot run Xvfb: %s" % e)
+            raise AssertionError("cannot run %s: %s" % (server, e))
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 15
@@ -101,11 +107,11 @@ class Display:
                 left = deadline - time.monotonic()
                 ready, _, _ = select.select([read_end], [], [], max(left, 0))
                 if not ready:
-                    raise AssertionError("Xvfb gave no display number within 15 s")
+                    raise AssertionError("%s gave no display number within 15 s" % server)
                 chunk = os.read(read_end, 64)
                 if not chunk:
                     err = self.server.stderr.read().decode(errors="replace") if self.server.poll() is not None else ""
-                    raise AssertionError("Xvfb ended before it was ready: %s" % err.strip()[-500:])
+                    raise AssertionError("%s ended before it was ready: %s" % (server, err.strip()[-500:]))
                 number += chunk
         finally:
             os.close(read_end)

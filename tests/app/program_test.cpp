@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QProcess>
 #include <QProxyStyle>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/keys.h"
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
@@ -132,8 +134,22 @@ struct Started {
     // release, each sent where the keyboard focus is at that moment. The repeats come as Qt flags
     // them (a release and a press, both marked), or as an X server with detectable auto-repeat
     // sends them: presses alone, which Qt does not mark.
-    enum class Repeats { FlaggedPairs, PressesOnly };
+    // Or as a nested or remote X server sends them (Xephyr): a release and a press with the same
+    // timestamp, which Qt marks only when it finds the press already queued (here it does not).
+    enum class Repeats { FlaggedPairs, PressesOnly, UnflaggedPairs };
     void holdEnter(int repeats, Repeats style = Repeats::FlaggedPairs, int qtKey = Qt::Key_Return) {
+        if (style == Repeats::UnflaggedPairs) {
+            quint64 t = nextTimestamp(500);
+            windowKey(QEvent::KeyPress, qtKey, t);
+            for (int i = 0; i < repeats; ++i) {
+                t += i == 0 ? 500 : 33;
+                windowKey(QEvent::KeyRelease, qtKey, t);
+                windowKey(QEvent::KeyPress, qtKey, t);
+            }
+            windowKey(QEvent::KeyRelease, qtKey, t + 20);
+            settleKeys();
+            return;
+        }
         auto send = [this, qtKey](QEvent::Type type, bool autoRepeat) {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
             const auto mods = qtKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
@@ -147,6 +163,23 @@ struct Started {
         }
         send(QEvent::KeyRelease, false);
     }
+
+    // A key event as the platform delivers it: to the window that has the keyboard (the box when
+    // one is open), which hands it to its focused control; with the X server's timestamp, and the
+    // X keycode of the key's place (Enter: 36, the number pad's: 104).
+    void windowKey(QEvent::Type type, int qtKey, quint64 timestamp, bool autoRepeat = false) {
+        QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &form();
+        const quint32 code = qtKey == Qt::Key_Enter ? 104 : 36;
+        const auto mods = qtKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QKeyEvent event(type, qtKey, mods, code, 0, 0, QStringLiteral("\r"), autoRepeat);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(window->windowHandle(), &event);
+    }
+    // A timestamp that many milliseconds after the last one given.
+    quint64 nextTimestamp(quint64 after) { return timestamp_ += after; }
+    // Long enough for a release to be known as one: no press of the same key followed it.
+    static void settleKeys() { QTest::qWait(5 * kRepeatWaitMs); }
+    quint64 timestamp_ = 100000;
 
     // Registers a pupil as a pupil does: double click, type, "Inscrire".
     void registerPupil(const QString& name) {
@@ -202,6 +235,10 @@ private slots:
     void keypadTypesInTheAnswerBox();
     void peeksAnswersAndTheGauge();
     void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
+    void keyboardReturnsToTheAnswerBoxAfterABox_data();
+    void keyboardReturnsToTheAnswerBoxAfterABox();
+    void aKeyHeldFromBeforeABoxDoesNotCloseIt_data();
+    void aKeyHeldFromBeforeABoxDoesNotCloseIt();
     void aBoxOverARestingPointerCountsNoPeek_data();
     void aBoxOverARestingPointerCountsNoPeek();
     void hundredTicksEndThePeriodAndSaveTheDatedLine();
@@ -275,6 +312,10 @@ void ProgramTest::holdingEnterPressesOneButtonOnly_data() {
         << QStringLiteral("BitBtn2") << presses << int(Qt::Key_Return);
     QTest::newRow("Jouer, number pad Enter")
         << QStringLiteral("BitBtn1") << presses << int(Qt::Key_Enter);
+    const int pairs = static_cast<int>(Started::Repeats::UnflaggedPairs);
+    QTest::newRow("Jouer, unmarked pairs") << QStringLiteral("BitBtn1") << pairs << int(Qt::Key_Return);
+    QTest::newRow("Continuer, unmarked pairs")
+        << QStringLiteral("BitBtn2") << pairs << int(Qt::Key_Return);
 }
 
 void ProgramTest::holdingEnterPressesOneButtonOnly() {
@@ -544,6 +585,120 @@ void ProgramTest::answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen() {
     QTest::keyClick(s.child("Edit1"), Qt::Key_Return);
     QCOMPARE(s.jeu().state.repondu, 1);
     QCOMPARE(s.jeu().state.points, 1);
+}
+
+// After a message box the keyboard goes back to the answer box when it is open: a pupil who
+// clicked "Vérifier" on an empty box, or on "3.", types the next digits into the box, not into
+// the button that opened the box (where Enter would only open the box again).
+void ProgramTest::keyboardReturnsToTheAnswerBoxAfterABox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Tu n'as rien écrit") << QString() << QStringLiteral("calquino: Tu n'as rien écrit");
+    QTest::newRow("error box") << QStringLiteral("3.")
+                               << QStringLiteral("calquino: \"3.\" is an invalid integer");
+}
+
+void ProgramTest::keyboardReturnsToTheAnswerBoxAfterABox() {
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    s.playing();
+    auto* answer = s.child<QLineEdit>("Edit1");
+    s.typeAnswer(typed);
+    {
+        BoxCloser closer;
+        QTest::mouseClick(s.child("BitBtn5"), Qt::LeftButton);
+        QCOMPARE(closer.seen.size(), 1);
+        QVERIFY2(closer.seen[0].startsWith(box), qPrintable(closer.seen[0]));
+    }
+    // the control that gets the keyboard when the window is active again
+    QWidget* keyboard = s.form().focusWidget();
+    QVERIFY2(keyboard == answer, qPrintable(QStringLiteral("the keyboard goes to %1")
+                                                .arg(keyboard ? keyboard->objectName() : QString())));
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QCOMPARE(answer->text(), typed + QStringLiteral("4"));
+}
+
+// A message box reacts only to a key pressed while it is shown. Enter held in the answer box
+// across the end of a period, or on "3." whose error box it opened, does not close the box,
+// however the server repeats it (marked pairs, presses alone, or release and press pairs with one
+// timestamp that Qt left unmarked), nor when it comes up; Enter pressed and released in the box
+// does.
+void ProgramTest::aKeyHeldFromBeforeABoxDoesNotCloseIt_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("repeats");
+    const std::pair<const char*, const char*> boxes[] = {{"end box", ""}, {"error box", "3."}};
+    const std::pair<const char*, Started::Repeats> styles[] = {
+        {"marked pairs", Started::Repeats::FlaggedPairs},
+        {"presses", Started::Repeats::PressesOnly},
+        {"unmarked pairs", Started::Repeats::UnflaggedPairs}};
+    for (const auto& [box, answer] : boxes)
+        for (const auto& [style, repeats] : styles)
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(box), QLatin1String(style))))
+                << QString::fromUtf8(answer) << static_cast<int>(repeats);
+}
+
+void ProgramTest::aKeyHeldFromBeforeABoxDoesNotCloseIt() {
+    QFETCH(QString, answer);
+    QFETCH(int, repeats);
+    const auto style = static_cast<Started::Repeats>(repeats);
+    Started s;
+    s.form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.form()));
+    s.playing();
+    s.typeAnswer(answer);
+
+    QPointer<QMessageBox> first;
+    bool opened = false;
+    bool stayed = false;
+    bool freshEnterClosed = false;
+    QTimer poll;
+    // Any box but the first one (opened again by a repeat that closed the first) is closed.
+    QTimer others;
+    QObject::connect(&others, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box != first && first) box->button(QMessageBox::Ok)->click();
+    });
+    others.start(5);
+    // Inside the box's own event loop, once it shows: the key's repeats and its release, then a
+    // fresh Enter.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (first || !box || !box->isVisible()) return;
+        first = box;
+        opened = true;
+        poll.stop();
+        quint64 t = s.nextTimestamp(500);
+        for (int i = 0; i < 10 && first; ++i, t = s.nextTimestamp(33)) {
+            if (style != Started::Repeats::PressesOnly)
+                s.windowKey(QEvent::KeyRelease, Qt::Key_Return, t,
+                            style == Started::Repeats::FlaggedPairs);
+            s.windowKey(QEvent::KeyPress, Qt::Key_Return, t, style == Started::Repeats::FlaggedPairs);
+            QTest::qWait(2);
+        }
+        if (first) s.windowKey(QEvent::KeyRelease, Qt::Key_Return, s.nextTimestamp(10));
+        s.settleKeys();
+        stayed = first && first->isVisible();
+        if (stayed) {
+            s.windowKey(QEvent::KeyPress, Qt::Key_Return, s.nextTimestamp(400));
+            s.windowKey(QEvent::KeyRelease, Qt::Key_Return, s.nextTimestamp(90));
+            s.settleKeys();
+            freshEnterClosed = !first || !first->isVisible();
+        }
+        if (first && first->isVisible()) first->button(QMessageBox::Ok)->click();
+    });
+    poll.start(5);
+    // Enter goes down in the answer box; the period ends while it is held
+    s.windowKey(QEvent::KeyPress, Qt::Key_Return, s.nextTimestamp(1000));
+    if (answer.isEmpty()) s.tick("Timer2", 100);
+    QVERIFY(opened);
+    QVERIFY2(stayed, "the held key closed the box");
+    QVERIFY2(freshEnterClosed, "Enter pressed and released in the box did not close it");
 }
 
 // A box that opens and closes over a pointer resting on a cover is no pointer event: the pupil

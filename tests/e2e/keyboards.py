@@ -13,6 +13,8 @@
 - Under a French layout given to the X server, the keys of the top row type & é " ... in the
   registration box and their digits in the answer box. When the server does not take the French
   layout the test says so and leaves that part out.
+- Dead keys on the French and Swiss French layouts: "^" before each digit of the answer types
+  nothing (no "²" nor "¹" in the answer box), while the registration box still composes "ô".
 
 Exit code 0 when it passed, 1 when it failed, 77 (skipped) only when Xvfb is not installed."""
 
@@ -33,7 +35,11 @@ NUMBER_PAD = {"0": "KP_Insert", "1": "KP_End", "2": "KP_Down", "3": "KP_Next", "
               "5": "KP_Begin", "6": "KP_Right", "7": "KP_Home", "8": "KP_Up", "9": "KP_Prior"}
 # The X keycodes of the top row, by the digit marked on the key.
 TOP_ROW = {str(d % 10): 9 + d for d in range(1, 11)}
+END_FACE = (48, 170, 0)
 FRENCH_TOP_ROW = "&é\"'(-è_çà"
+# The dead circumflex: right of P on a French keyboard, right of 0 on a Swiss one.
+FRENCH_DEAD_CIRCUMFLEX = 34
+SWISS_DEAD_CIRCUMFLEX = 21
 
 
 class Keyboards:
@@ -83,6 +89,19 @@ class Keyboards:
         if not self.on_entry_screen():
             raise AssertionError("pressing the pointer on Jouer and releasing it off Jouer left the entry screen")
 
+    def end_screen(self):
+        """The end panel's green over the middle of the play area."""
+        return near(self.run.shot().rgb(*self.run.play(215, 600)), END_FACE, 8)
+
+    def focus_button(self, box):
+        """Gives a button of the play area the keyboard without clicking it."""
+        bx, by, bw, bh = box
+        self.x.run("xdotool", "mousemove", *map(str, self.run.play(bx + bw // 2, by + bh // 2)),
+                   "mousedown", "1")
+        self.x.run("xdotool", "mousemove", *map(str, self.run.play(bx - 60, by + bh // 2)),
+                   "mouseup", "1")
+        time.sleep(0.2)
+
     def answer(self, keys):
         """Reads both cards, types their sum with keys(digit) and confirms; the score must change."""
         before = self.run.score_band()
@@ -120,6 +139,46 @@ def held_enter(x, processes, kb):
         raise AssertionError("Enter held on Jouer also started the play clock: %s" %
                              ", ".join("%.1f s: %d of 5" % kv for kv in sorted(started.items())))
     return "Enter held 0.3, 1 and 2 s on Jouer, five times each, both cores busy: the clock never started"
+
+
+def dead_keys(x, run, kb, players):
+    """A dead key before each digit of the answer: on the French layout "^" (right of P) then
+    Shift and the key marked 2 would compose "²", on the Swiss French layout "^" (right of 0)
+    then 1 would compose "¹". The answer box takes the digits; the registration box still
+    composes ("^" then o gives "ô")."""
+    def dead_then(dead, shift):
+        def keys(digits):
+            for d in digits:
+                x.keycodes(dead)
+                x.keycodes(TOP_ROW[d], shift=shift)
+        return keys
+
+    def next_problem():
+        wait_for(lambda: (lambda s: run.covered("Image1", s) and run.covered("Image2", s))(run.shot()),
+                 5, "the next problem under closed covers")
+
+    next_problem()
+    total = kb.answer(dead_then(FRENCH_DEAD_CIRCUMFLEX, True))
+    print("French layout: ^ then Shift and each digit typed the answer %d" % total)
+    x.run("setxkbmap", "-display", x.name, "-layout", "ch", "-variant", "fr", check=False)
+    time.sleep(0.5)
+    next_problem()
+    total = kb.answer(dead_then(SWISS_DEAD_CIRCUMFLEX, False))
+    print("Swiss French layout: ^ then each digit typed the answer %d" % total)
+
+    kb.menu(1)  # "Changer de joueur"
+    wait_for(kb.on_entry_screen, 5, "the entry screen after Changer de joueur")
+    before = set(os.listdir(players))
+    x.click(*run.centre_of(EDIT2, run.entree), repeat=2)
+    time.sleep(0.2)
+    x.type("L")
+    x.keycodes(SWISS_DEAD_CIRCUMFLEX, 32)  # ^ then o
+    x.click(*run.centre_of(BUTTON5, run.entree))
+    name = wait_for(lambda: [n for n in os.listdir(players) if n not in before], 5,
+                    "the player registered with a dead key")[0]
+    if name != "L\u00f4":
+        raise AssertionError("^ then o typed %r in the registration box, not 'L\u00f4'" % name)
+    print("Swiss French layout: ^ then o typed %r in the registration box" % name)
 
 
 def keyboards(x, processes, binary, scratch, log):
@@ -171,6 +230,7 @@ def keyboards(x, processes, binary, scratch, log):
         total = kb.answer(lambda digits: x.keycodes(*[TOP_ROW[d] for d in digits]))
         print("French layout: the top row typed %r in the registration box and the answer "
               "%d in the answer box" % (name[:3], total))
+        dead_keys(x, run, kb, players)
     elif name == "123Lou":
         print("NOTE: the X server did not take the French layout (the top row typed "
               "digits in the registration box); the top row under it was not tried here")

@@ -132,11 +132,13 @@ private slots:
     void enterAtTheStartOfALineKeepsItsBytes();
     void fingerOnACoverIsAPointerOnlyWhileItTouches();
     void keypadShowsOnlyWithATouchScreenAndMovesNothing();
+    void keypadShowsWholeOrNotAtAll();
     void digitKeysAreFoundByTheirPlace();
     void titleShowsTheCaptionAsWritten();
     void typingANameReplacesTheChoosersPrompt();
     void timersFollowTheRecord();
     void answerBoxKeysGoThroughTheHook();
+    void answerBoxTakesNoComposedText();
     void doubleClickInRegistrationBoxIsSignalled();
     void menuHasItsItemsInOrder();
     void tableControlsLieInTheirPanels();
@@ -931,6 +933,39 @@ void WindowTest::keypadShowsOnlyWithATouchScreenAndMovesNothing() {
     QVERIFY(!keypad->isEnabled());
 }
 
+// With a touch screen the keypad shows whole or not at all: on no screen does a panel or button
+// lie over part of it (the end panel would cut it through the keys 4 and 9).
+void WindowTest::keypadShowsWholeOrNotAtAll() {
+    ShownForm s;
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    QWidget* keypad = s.child("pave");
+    auto boxOf = [&s](QWidget* w) { return QRect(w->mapTo(&s.form, QPoint(0, 0)), w->size()); };
+    struct Screen {
+        const char* name;
+        bool entree, fini, commence;
+    };
+    const Screen screens[] = {{"entry", true, false, false},
+                              {"ready", false, false, true},
+                              {"playing", false, false, false},
+                              {"end", false, true, false}};
+    for (const Screen& screen : screens) {
+        s.view.Entree.Visible = screen.entree;
+        s.view.Fini.Visible = screen.fini;
+        s.view.commence.Visible = screen.commence;
+        s.render();
+        if (!keypad->isVisible()) continue;
+        for (const char* above : {"Entree", "Fini", "commence"}) {
+            QWidget* w = s.child(above);
+            QVERIFY2(!w->isVisible() || !boxOf(w).intersects(boxOf(keypad)),
+                     qPrintable(QStringLiteral("%1 screen: %2 lies over the keypad")
+                                    .arg(QLatin1String(screen.name), QLatin1String(above))));
+        }
+    }
+    s.view.Entree.Visible = s.view.Fini.Visible = s.view.commence.Visible = false;
+    s.render();
+    QVERIFY2(keypad->isVisible(), "the play screen shows the keypad");
+}
+
 void WindowTest::digitKeysAreFoundByTheirPlace() {
     // The ten keys of the top row and the number pad's digit keys, by the code each platform
     // gives: X keycodes 10 to 19 and the number pad's 79 to 90, Windows scan codes 0x02 to 0x0B
@@ -1062,6 +1097,53 @@ void WindowTest::answerBoxKeysGoThroughTheHook() {
     QCOMPARE(seen, (std::vector<char32_t>{U'4', U'é', U'2', kBackspaceKey, kReturnKey, U'1', U'2', U'3',
                                           U'4'}));
     QCOMPARE(edit1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
+// What an input method would compose (a dead key or Qt's compose giving "²" or "¹", IBus giving
+// "^&" after its preedit) never reaches the answer box: it asks for no input method and drops a
+// commit sent all the same, and a dead key types nothing. The name boxes and the history box keep
+// their input method, since a name may need "ê".
+void WindowTest::answerBoxTakesNoComposedText() {
+    ShownForm s;
+    s.view.Entree.Visible = false;
+    s.view.Edit1.Enabled = true;
+    s.view.Edit1.Text = "";
+    s.render();
+    auto acceptsInputMethod = [](QWidget* widget) {
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(widget, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    };
+    auto compose = [](QWidget* widget, const QString& preedit, const QString& commit) {
+        QInputMethodEvent preediting(preedit, {});
+        QApplication::sendEvent(widget, &preediting);
+        QInputMethodEvent committing;
+        committing.setCommitString(commit);
+        QApplication::sendEvent(widget, &committing);
+    };
+    auto* edit1 = s.child<QLineEdit>("Edit1");
+    edit1->setFocus();
+    QVERIFY(!acceptsInputMethod(edit1));
+    compose(edit1, QString(), QStringLiteral("²"));
+    compose(edit1, QStringLiteral("^"), QStringLiteral("^&"));
+    QTest::sendKeyEvent(QTest::Press, edit1, Qt::Key_Dead_Circumflex, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, edit1, Qt::Key_Dead_Circumflex, QString(), Qt::NoModifier);
+    QCOMPARE(edit1->text(), QString());
+
+    s.view.Entree.Visible = true;
+    s.render();
+    QWidget* nameBoxes[] = {s.child("Edit2"), s.child<QComboBox>("ComboBox1")->lineEdit(),
+                            s.child("Memo1")};
+    for (QWidget* box : nameBoxes) {
+        box->setFocus();
+        QVERIFY2(acceptsInputMethod(box), qPrintable(box->objectName()));
+        if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
+        compose(box, QStringLiteral("^"), QStringLiteral("ê"));
+        const QString text = qobject_cast<QLineEdit*>(box)
+                                 ? qobject_cast<QLineEdit*>(box)->text()
+                                 : qobject_cast<QPlainTextEdit*>(box)->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("ê")), qPrintable(box->objectName() + ": " + text));
+    }
 }
 
 void WindowTest::doubleClickInRegistrationBoxIsSignalled() {
