@@ -245,16 +245,19 @@ int Jeu::writeHeldAnswers(int waitMilliseconds) {
 }
 
 void Jeu::garderEnAttente() {
-    // A last try, with the wait of a save; then the pending files.
+    // A last try, with the wait of a save; then the pending files. Should those fail too, the
+    // error box names why the save failed.
     std::vector<std::string> stillWaiting;
+    std::string cause;
     for (auto it = held_.begin(); it != held_.end();) {
         if (std::find(stillWaiting.begin(), stillWaiting.end(), it->pupil) == stillWaiting.end()) {
             try {
                 saveHeld(*it, kLockWaitMilliseconds);
                 it = held_.erase(it);
                 continue;
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 stillWaiting.push_back(it->pupil);
+                if (cause.empty()) cause = errorMessage(e);
             }
         }
         ++it;
@@ -275,7 +278,7 @@ void Jeu::garderEnAttente() {
             pending.niveau = held.niveau;
         }
         if (const int err = writePendingResults(disk_, state.dossier, pending))
-            throw IoError(ioErrorText(err) + "\r" + notKeptText(pupil));
+            throw IoError((cause.empty() ? ioErrorText(err) : cause) + "\r" + notKeptText(pupil));
         std::erase_if(held_, [&](const HeldResult& held) { return held.pupil == pupil; });
     }
     while (!heldAnswers_.empty()) {

@@ -784,18 +784,25 @@ void ProgramTest::hundredTicksEndThePeriodAndSaveTheDatedLine() {
                                                  .toUtf8());
 }
 
-// A save that fails while quitting must not lose the period: the menu "Quitter" and a close
-// request each show the error box and, after OK, the program goes on with nothing written; the
-// next attempt saves. (Before any stop: once the loop is told to stop, no box can open.)
+// A save that fails while quitting must not lose the period: when not even a pending file can
+// keep the result, the menu "Quitter" and a close request each show the error box and, after OK,
+// the program goes on with nothing written; the next attempt saves. (Before any stop: once the
+// loop is told to stop, no box can open.)
 void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     Started s;
     s.playing();
     s.typeAnswer(QString::number(s.jeu().state.somme));
     s.key(Qt::Key_Return);
-    // a folder where the player file was: the new file cannot take its place
+    // a folder where the player file was: the new file cannot take its place; and a file where
+    // the pending results would go
     const QString path = s.playerFile("Lou");
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir().mkdir(path));
+    const QString pending = QFileInfo(path).dir().absoluteFilePath(QStringLiteral("../EnAttente"));
+    {
+        QFile blocker(pending);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
 
     BoxCloser closer;
     s.menu("MenuItem4");
@@ -809,6 +816,7 @@ void ProgramTest::failedSaveOnQuittingKeepsTheProgramRunning() {
     QVERIFY(QFileInfo(path).isDir());
 
     QVERIFY(QDir().rmdir(path));
+    QVERIFY(QFile::remove(pending));
     QVERIFY(s.form().close());
     QVERIFY(s.jeu().stopRequested);
     QCOMPARE(fileBytes(path), (QStringLiteral("*_*\r\n1\r\nTes résultats :\r\n") + today() +

@@ -69,7 +69,7 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     // A kill in the middle of a save must never cost a pupil the history; the next start must
     // show the pupil as before, and the chooser must not offer any half-written file. A kill
     // while the player's lock is held leaves the lock: the next saver of this computer must take
-    // it over at once (its process has ended), or its saves would fail.
+    // it over at once (a process of this very machine that has ended), or its saves would wait.
     SharedTestFolder shared;
     TempFolder& base = shared.folder;
     const std::string player = base.path + "/Eleves/KEMU1/Lou";
@@ -101,7 +101,6 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     int kill = 0;
     for (; kill < kKills || (kill < kMostKills && !spread()); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        const std::size_t leftoversBefore = temporaries(base.path);
         ChildProcess saver({CALQUINO_SAVER, base.path, "Lou", "w", std::to_string(kPadding), "0"});
         ASSERT_EQ(saver.readLine(), "ready");
         std::this_thread::sleep_for(
@@ -127,8 +126,13 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         fileRound = found.round;
 
         ASSERT_EQ(namesIn(base.path + "/Eleves/KEMU1"), Lines{"Lou"});
+        // the killed saver's temporary file is named after its process
+        bool leftItsTemporary = false;
+        for (const std::string& name : namesIn(base.path + "/Eleves"))
+            leftItsTemporary |= name.rfind(".calquino-", 0) == 0 &&
+                                name.find("-" + std::to_string(killed) + "-") != std::string::npos;
+        leftItsTemporary ? ++killedWhileSaving : ++killedBetweenSaves;
         ASSERT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
-        temporaries(base.path) > leftoversBefore ? ++killedWhileSaving : ++killedBetweenSaves;
         // the lock names the computer, then the process
         const std::string lock = fileBytes(base.path + "/Eleves/Verrous/Lou");
         lockLeft += lock.find("\n" + std::to_string(killed) + "\n") != std::string::npos;
@@ -147,17 +151,11 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
     EXPECT_GE(keptOld, kLeastInEachMoment);
     EXPECT_GE(lockLeft, kLeastInEachMoment);
 
-    // The temporary files of the killed saves lie beside the player folder; once an hour old, the
-    // next start removes them and nothing else.
-    ASSERT_GT(temporaries(base.path), 0u);
-    const timespec anHourAndAMinuteAgo[2] = {{::time(nullptr) - 3660, 0}, {::time(nullptr) - 3660, 0}};
-    for (const std::string& name : namesIn(base.path + "/Eleves"))
-        if (name.rfind(".calquino-", 0) == 0) {
-            ASSERT_EQ(
-                ::utimensat(AT_FDCWD, (base.path + "/Eleves/" + name).c_str(), anHourAndAMinuteAgo, 0),
-                0);
-        }
+    // A start removes every temporary file that a killed save left, since its lock is not held
+    // (the lock of a kill inside a save is taken over, with its temporary file, by the next save),
+    // and nothing else.
     const std::string before = fileBytes(player);
+    std::filesystem::remove_all(base.path + "/Eleves/Verrous");
     EXPECT_EQ(chooserAfterStart(base.path), Lines{"Lou"});
     EXPECT_EQ(temporaries(base.path), 0u);
     EXPECT_EQ(namesIn(base.path + "/Eleves/KEMU1"), Lines{"Lou"});
