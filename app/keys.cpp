@@ -3,6 +3,8 @@
 #include "app/keys.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -44,6 +46,12 @@ KeyRepeats::KeyRepeats() {
             Qt::QueuedConnection);
     });
     QCoreApplication::instance()->installEventFilter(this);
+    // A key pressed in a window that loses the keyboard (a message box opening over it, on the
+    // press itself) may never show its release: Qt drops the events of a window under a modal
+    // box. Such a key is not down for the window that has the keyboard now, and its next press
+    // there is a fresh one.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { down_.clear(); });
 }
 
 KeyRepeats::~KeyRepeats() = default;

@@ -171,13 +171,6 @@ void forgetLockObservations() {
     ownLeftTokens().clear();
 }
 
-bool isLockAsideName(const std::string& name) {
-    if (name.size() <= kAsideEnd.size() ||
-        name.compare(name.size() - kAsideEnd.size(), kAsideEnd.size(), kAsideEnd) != 0)
-        return false;
-    return isTemporaryName(name.substr(0, name.size() - kAsideEnd.size()) + ".tmp");
-}
-
 bool heldLockTokens(Disk& disk, const std::string& playerFolder, std::vector<std::string>& tokens) {
     const std::string folder = lockFolder(playerFolder);
     std::vector<FolderEntry> entries;

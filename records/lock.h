@@ -67,10 +67,6 @@ void setLockClock(LockClock* clock);
 // Forgets what this process has seen of the locks (tests that stand for a new program).
 void forgetLockObservations();
 
-// Whether the name is that of a file left beside the player folder by a lock's takeover that was
-// cut short; such files may be removed at any time.
-bool isLockAsideName(const std::string& name);
-
 // The tokens of the locks held now in the lock folder of a player folder; false when the folder
 // cannot be listed, a lock cannot be read, or a lock has no token (being written, or taken by an
 // earlier version).
