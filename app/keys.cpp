@@ -3,10 +3,12 @@
 #include "app/keys.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QWindow>
 #include <QMessageBox>
 #include <QWidget>
+
+#ifdef CALQUINO_X11_KEYBOARD
+#include <xcb/xcb.h>
+#endif
 
 namespace calquino {
 
@@ -46,12 +48,28 @@ KeyRepeats::KeyRepeats() {
             Qt::QueuedConnection);
     });
     QCoreApplication::instance()->installEventFilter(this);
-    // A key pressed in a window that loses the keyboard (a message box opening over it, on the
-    // press itself) may never show its release: Qt drops the events of a window under a modal
-    // box. Such a key is not down for the window that has the keyboard now, and its next press
-    // there is a fresh one.
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { down_.clear(); });
+    // A key pressed in a window that a message box then covers (the box opened on the press
+    // itself) never shows its release: Qt drops the events of a window under a modal box. The
+    // releases are therefore also watched as the X server sends them, before Qt drops any.
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool KeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+#ifdef CALQUINO_X11_KEYBOARD
+    if (eventType == "xcb_generic_event_t") {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE) {
+            const auto* release = static_cast<const xcb_key_release_event_t*>(message);
+            // The same code as keyId gives a key with a place; a repeat's press that follows
+            // within the pair's gap is still told apart by the release held back (eventFilter).
+            down_.erase((quint64{1} << 32) | release->detail);
+        }
+    }
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;
 }
 
 KeyRepeats::~KeyRepeats() = default;

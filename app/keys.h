@@ -25,6 +25,7 @@
 // that waits. Key events sent to a widget directly, which come from no keyboard (the keypad),
 // are left alone; so is any release without a timestamp.
 
+#include <QAbstractNativeEventFilter>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -39,11 +40,13 @@ namespace calquino {
 inline constexpr int kRepeatGapMs = 30;
 inline constexpr int kRepeatWaitMs = 40;
 
-class KeyRepeats : public QObject {
+class KeyRepeats : public QObject, public QAbstractNativeEventFilter {
 public:
     // Watches the application's events while it lives.
     KeyRepeats();
     ~KeyRepeats() override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -129,12 +129,13 @@ void Jeu::enregistrer(const std::string& name, const std::string& line) {
     if (state.points != 0 && state.joueur != kNoPlayer && state.enregistre != 1) {
         // Never write outside the player folder, whatever text the chooser held.
         if (!isPlainFileName(name)) throw IoError(ioErrorText(ENOTDIR));
-        HeldResult result{name, state.niveau, view.Memo1.Lines, state.historyLoadedFrom,
-                          state.historyLoadedBytes, line};
+        HeldResult result{
+            name, state.niveau, view.Memo1.Lines, state.historyLoadedFrom, state.historyLoadedBytes,
+            line};
         // The pupil's earlier results that wait go in first.
         rattraper();
-        const bool earlierWaits = std::any_of(held_.begin(), held_.end(),
-                                              [&](const HeldResult& r) { return r.pupil == name; });
+        const bool earlierWaits =
+            std::any_of(held_.begin(), held_.end(), [&](const HeldResult& r) { return r.pupil == name; });
         try {
             if (earlierWaits) throw IoError(ioErrorText(EBUSY));
             saveHeld(result, kLockWaitMilliseconds);
@@ -270,9 +271,9 @@ void Jeu::garderEnAttente() {
         for (const HeldResult& held : held_) {
             if (held.pupil != pupil) continue;
             // The lines the pupil typed into the history box, then the result.
-            const std::vector<std::string> before =
-                held.loadedFrom == pupil ? readPlayerFile(held.loadedBytes).history
-                                         : std::vector<std::string>{};
+            const std::vector<std::string> before = held.loadedFrom == pupil
+                                                        ? readPlayerFile(held.loadedBytes).history
+                                                        : std::vector<std::string>{};
             for (const std::string& typed : addedLines(before, held.memo)) pending.lines.push_back(typed);
             pending.lines.push_back(held.line);
             pending.niveau = held.niveau;

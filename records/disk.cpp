@@ -82,8 +82,7 @@ std::string ioErrorText(int err) {
 #endif
         return "Le dossier des élèves ne répond pas (réseau coupé "
                "ou disque en panne)";
-    case ENOLCK:
-        return "L'enregistrement a été interrompu (ordinateur en pause trop longtemps)";
+    case ENOLCK: return "L'enregistrement a été interrompu (ordinateur en pause trop longtemps)";
     default: {
         char text[48];
         std::snprintf(text, sizeof text, "Unknown Run-Time error : %3.3d", err);

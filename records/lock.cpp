@@ -66,10 +66,9 @@ std::mt19937_64& randomSource() {
     // disk image must not draw the same tokens.
     static std::mt19937_64 random([] {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(),
-                           static_cast<unsigned>(std::chrono::high_resolution_clock::now()
-                                                     .time_since_epoch()
-                                                     .count())};
+        std::seed_seq seed{
+            device(), device(), device(), device(),
+            static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count())};
         return std::mt19937_64(seed);
     }());
     return random;

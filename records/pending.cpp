@@ -45,9 +45,9 @@ int writeNew(Disk& disk, const std::string& playerFolder, std::string_view endin
     if (const int err = disk.whoAmI(computer, process)) return err;
     static std::mt19937_64 random([] {
         std::random_device device;
-        std::seed_seq seed{device(), device(),
-                           static_cast<unsigned>(
-                               std::chrono::high_resolution_clock::now().time_since_epoch().count())};
+        std::seed_seq seed{
+            device(), device(),
+            static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count())};
         return std::mt19937_64(seed);
     }());
     // A temporary name first, renamed once whole: a reader never takes half a file.
@@ -92,7 +92,8 @@ std::vector<Found> findPending(Disk& disk, const std::string& playerFolder, cons
         }
         Found one;
         one.path = folder + entry.name;
-        if (parse(bytes, one) && (pupil.empty() || one.pupilName() == pupil)) found.push_back(std::move(one));
+        if (parse(bytes, one) && (pupil.empty() || one.pupilName() == pupil))
+            found.push_back(std::move(one));
     }
     return found;
 }
@@ -104,8 +105,8 @@ std::string pendingFolder(const std::string& playerFolder) {
 }
 
 std::string formatPendingResults(const PendingResults& results) {
-    std::string bytes = std::string(kResultsHeader) + "\n" + results.pupil + "\n" +
-                        std::to_string(results.niveau) + "\n";
+    std::string bytes =
+        std::string(kResultsHeader) + "\n" + results.pupil + "\n" + std::to_string(results.niveau) + "\n";
     for (const std::string& line : results.lines) bytes += line + "\n";
     return bytes;
 }
@@ -114,7 +115,8 @@ bool parsePendingResults(std::string_view bytes, PendingResults& results) {
     const std::vector<std::string_view> lines = splitLines(bytes);
     if (lines.size() < 3 || lines[0] != kResultsHeader || lines[1].empty()) return false;
     const std::string_view level = lines[2];
-    if (level.empty() || level.size() > 9 || level.find_first_not_of("0123456789-") != std::string_view::npos)
+    if (level.empty() || level.size() > 9 ||
+        level.find_first_not_of("0123456789-") != std::string_view::npos)
         return false;
     results.pupil = std::string(lines[1]);
     results.niveau = static_cast<std::int32_t>(std::stol(std::string(level)));
@@ -162,9 +164,10 @@ struct AnswersEntry : FoundPendingAnswers {
 std::vector<FoundPendingResults> findPendingResults(Disk& disk, const std::string& playerFolder,
                                                     const std::string& pupil) {
     std::vector<FoundPendingResults> out;
-    for (ResultsEntry& entry : findPending<ResultsEntry>(
-             disk, playerFolder, pupil, kResultsEnd,
-             [](const std::string& bytes, ResultsEntry& e) { return parsePendingResults(bytes, e.results); }))
+    for (ResultsEntry& entry : findPending<ResultsEntry>(disk, playerFolder, pupil, kResultsEnd,
+                                                         [](const std::string&bytes, ResultsEntry&e) {
+                                                             return parsePendingResults(bytes, e.results);
+                                                         }))
         out.push_back(std::move(entry));
     return out;
 }
@@ -172,9 +175,10 @@ std::vector<FoundPendingResults> findPendingResults(Disk& disk, const std::strin
 std::vector<FoundPendingAnswers> findPendingAnswers(Disk& disk, const std::string& playerFolder,
                                                     const std::string& pupil) {
     std::vector<FoundPendingAnswers> out;
-    for (AnswersEntry& entry : findPending<AnswersEntry>(
-             disk, playerFolder, pupil, kAnswersEnd,
-             [](const std::string& bytes, AnswersEntry& e) { return parsePendingAnswers(bytes, e.answers); }))
+    for (AnswersEntry& entry : findPending<AnswersEntry>(disk, playerFolder, pupil, kAnswersEnd,
+                                                         [](const std::string&bytes, AnswersEntry&e) {
+                                                             return parsePendingAnswers(bytes, e.answers);
+                                                         }))
         out.push_back(std::move(entry));
     return out;
 }

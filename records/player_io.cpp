@@ -205,8 +205,8 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
     }
 }
 
-void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
-                 const std::string& bytes, PlayerLock& lock) {
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes,
+                 PlayerLock& lock) {
     const std::string target = folder + name;
     const std::string temporary = lock.temporaryPath();
     int fd = -1;

@@ -76,7 +76,7 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder);
 // left, and IoError is raised (a lock taken over meanwhile reads as ENOLCK). Once the rename is
 // made the file is replaced and nothing is raised: a folder that cannot be flushed afterwards is
 // passed over. The new file gets the permissions of a newly created file (0666 less the umask).
-void replaceFile(Disk& disk, const std::string& folder, const std::string& name,
-                 const std::string& bytes, PlayerLock& lock);
+void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes,
+                 PlayerLock& lock);
 
 }  // namespace calquino

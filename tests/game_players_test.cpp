@@ -308,9 +308,10 @@ TEST_F(Players, BadLevelLineFailsAndLeavesLevelAndCaption) {
 TEST_F(Players, ReadFailuresNameTheirCause) {
     // A player file that cannot be read reports why, in the words of the error box.
     withPlayers({{"Lou", "*_*\r\n4\r\n" + kTitle + "\r\n"}});
-    const std::pair<int, std::string> rows[] = {{EACCES, "Access denied"},
-                                                {EMFILE, "Too many open files"},
-                                                {EIO, "Le dossier des élèves ne répond pas (réseau coupé ou disque en panne)"}};
+    const std::pair<int, std::string> rows[] = {
+        {EACCES, "Access denied"},
+        {EMFILE, "Too many open files"},
+        {EIO, "Le dossier des élèves ne répond pas (réseau coupé ou disque en panne)"}};
     for (const auto& [err, message] : rows) {
         for (Call call : {Call::Open, Call::Read, Call::Close}) {
             SCOPED_TRACE(std::string(callName(call)) + " " + message);

@@ -79,9 +79,8 @@ void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare,
             const Lines beside = f.besidePlayers();
             // a lock left before stays when the save failed before it could take it over; a lock
             // whose removal failed stays, or the name it was moved to
-            const bool lockMayStay =
-                kind == Call::Unlink || kind == Call::Rename || kind == Call::Read ||
-                kind == Call::Open || (lockLeftBefore && threw);
+            const bool lockMayStay = kind == Call::Unlink || kind == Call::Rename || kind == Call::Read ||
+                                     kind == Call::Open || (lockLeftBefore && threw);
             if (!lockMayStay) {
                 EXPECT_EQ(beside, Lines{"KEMU1"});
             }
@@ -119,7 +118,8 @@ TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
     failEveryCallInTurn(
         [](RecordsFixture& f) {
             std::filesystem::create_directories(f.eleves() + "Verrous");
-            writeBytes(f.eleves() + "Verrous/Lou", "autre-poste\n4242\n2026-01-05T09:14:03\n0123456789abcdef\n");
+            writeBytes(f.eleves() + "Verrous/Lou",
+                       "autre-poste\n4242\n2026-01-05T09:14:03\n0123456789abcdef\n");
             writeBytes(f.eleves() + ".calquino-autre-poste-4242-0123456789abcdef.tmp", "*_*\r\n1\r\n");
         },
         true);
@@ -139,7 +139,8 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
 #ifdef EDQUOT
         {Call::Write, EDQUOT, "Disk Full"},
 #endif
-        {Call::Fsync, EIO, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {Call::Fsync, EIO,
+         "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
         {Call::Close, EBADF, "Invalid file handle"},
         {Call::Rename, EROFS, "Access denied"},
         {Call::Rename, EBUSY, "Access denied"},
@@ -154,7 +155,8 @@ TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {
             ADD_FAILURE() << "saved";
         } catch (const IoError& e) {
             EXPECT_EQ(causeOf(e), row.message);
-            EXPECT_NE(errorMessage(e).find("\rLe r\xC3\xA9sultat de Lou est gard\xC3\xA9"), std::string::npos);
+            EXPECT_NE(errorMessage(e).find("\rLe r\xC3\xA9sultat de Lou est gard\xC3\xA9"),
+                      std::string::npos);
         }
         EXPECT_EQ(fileBytes(f.playerPath("Lou")), kOld);
         // kept with its pupil, the history box as it was: the next try saves it
@@ -193,13 +195,14 @@ TEST(SafeSave, RegistrationThatFailsAnywhereLeavesNoHalfFile) {
             }
             // a lock whose removal failed is this program's, taken over by its next save; giving
             // it up moves it aside first, and reads it there
-            const bool releaseMayFail = kind == Call::Unlink || kind == Call::Rename ||
-                                        kind == Call::Read || kind == Call::Open;
+            const bool releaseMayFail =
+                kind == Call::Unlink || kind == Call::Rename || kind == Call::Read || kind == Call::Open;
             if (!releaseMayFail) {
                 EXPECT_EQ(f.besidePlayers(), Lines{"KEMU1"});
             }
             for (const std::string& name : f.besidePlayers()) {
-                EXPECT_TRUE(name == "KEMU1" || name == "Verrous/Lou" || name.ends_with(".verrou")) << name;
+                EXPECT_TRUE(name == "KEMU1" || name == "Verrous/Lou" || name.ends_with(".verrou"))
+                    << name;
             }
         }
     }
@@ -383,10 +386,14 @@ TEST(IoErrors, EachSystemErrorHasItsText) {
         {ENAMETOOLONG, "Unknown Run-Time error : 036"},
 #endif
         // a share that drops, stalls or goes stale, a disk that fails: said in words
-        {EIO, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
-        {ENOTCONN, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
-        {ETIMEDOUT, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
-        {ESTALE, "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {EIO,
+         "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ENOTCONN,
+         "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ETIMEDOUT,
+         "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+        {ESTALE,
+         "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
         {ENOLCK, "L'enregistrement a \xC3\xA9t\xC3\xA9 interrompu (ordinateur en pause trop longtemps)"},
         {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},

@@ -22,12 +22,12 @@
 #include <functional>
 #include <memory>
 
+#include "game/tables.h"
 #include "records/details.h"
 #include "records/errors.h"
 #include "records/lock.h"
-#include "records/player_io.h"
 #include "records/pending.h"
-#include "game/tables.h"
+#include "records/player_io.h"
 #include "tests/support.h"
 
 namespace calquino::testing {
@@ -278,7 +278,8 @@ TEST_F(SharedPlayerFolder, LockOfAnEndedProcessOfThisVeryMachineIsTakenOverAtOnc
     int points = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.process + " in " + row.scope);
-        holdLock(me + "\n" + row.process + "\n2026-01-05T09:14:03\n00000000000000ab\n" + row.scope + "\n");
+        holdLock(me + "\n" + row.process + "\n2026-01-05T09:14:03\n00000000000000ab\n" + row.scope +
+                 "\n");
         const std::string before = lou();
         a.jeu.BitBtn2Click();
         if (row.atOnce) {
@@ -326,8 +327,9 @@ TEST_F(SharedPlayerFolder, ProgramFrozenWhileItHeldTheLockNeverPutsBackAnOldFile
     EXPECT_FALSE(std::filesystem::exists(frozen->temporaryPath()));
     EXPECT_EQ(systemDisk().rename(frozen->temporaryPath(), a.jeu.state.dossier + "Lou"), ENOENT);
     EXPECT_EQ(frozen->stillHeld(), ENOLCK);
-    EXPECT_THROW(replaceFile(systemDisk(), a.jeu.state.dossier, "Lou", kRegistered + line(9) + "\r\n", *frozen),
-                 IoError);
+    EXPECT_THROW(
+        replaceFile(systemDisk(), a.jeu.state.dossier, "Lou", kRegistered + line(9) + "\r\n", *frozen),
+        IoError);
     EXPECT_EQ(lou(), kRegistered + line(2) + "\r\n");
 
     // B holds the lock again when A gives its own up: B's stays
@@ -362,7 +364,8 @@ TEST_F(SharedPlayerFolder, ResultNotSavedIsKeptWithItsPupilOnEveryPath) {
          true},
         {"Quitter on the end screen", [](Computer& c) { c.jeu.BitBtn4Click(); }, true},
         {"the window closed", [](Computer& c) { c.jeu.FormClose(); }, true},
-        {"Quitter on the end screen, the lock still held", [](Computer& c) { c.jeu.BitBtn4Click(); }, false},
+        {"Quitter on the end screen, the lock still held", [](Computer& c) { c.jeu.BitBtn4Click(); },
+         false},
         {"Autre joueur, Zoé, menu Quitter, the lock still held",
          [](Computer& c) {
              c.jeu.BitBtn3Click();
@@ -423,7 +426,7 @@ TEST_F(SharedPlayerFolder, StartUpCleanUpRemovesOnlyTemporaryFilesOfNoLockHeld) 
     makeOld(eleves + kHeldLockSave, 7200);
     const std::string left = ".calquino-autre-poste-4243-00000000000000aa.tmp";
     writeBytes(eleves + left, "x");
-    makeOld(eleves + left, -7200);  // written by a computer whose clock is 2 h ahead
+    makeOld(eleves + left, -7200);                   // written by a computer whose clock is 2 h ahead
     writeBytes(eleves + ".calquino-17-3.tmp", "x");  // the form of earlier versions
     a.jeu.Toutdebut();
     EXPECT_TRUE(std::filesystem::exists(eleves + kHeldLockSave));
