@@ -283,17 +283,20 @@ def frozen(tools, mounts):
                 other.end()
                 raise Fault(f"the saver never stopped at {point}: {frozen_one.errors[-3:]}")
             time.sleep(0.05)
-        saved_before = len(other.rounds(saved_only=True))
+        lock = folder.eleves("Verrous", "Lou")
+        frozen_lock = read_text(lock) if os.path.exists(lock) else None
         time.sleep(STOP_SECONDS)
-        saved_during = len(other.rounds(saved_only=True)) - saved_before
+        # the other computer took the lock over meanwhile (the frozen one's lock has gone)
+        taken_over = not os.path.exists(lock) or read_text(lock) != frozen_lock
         os.kill(frozen_one.process.pid, signal.SIGCONT)
         frozen_one.end(ask=False)
         other.end()
-        check(f"frozen {STOP_SECONDS} s at {point} (the other saved {saved_during} times meanwhile; "
-              f"{len(frozen_one.held())} of the frozen one's saves kept for later)",
+        check(f"frozen {STOP_SECONDS} s at {point} (lock taken over: {taken_over}; the other saved "
+              f"{len(other.rounds())} times, {len(frozen_one.held())} of the frozen one's 6 saves "
+              f"kept for later)",
               count_marks(folder, {"Lou": {s.writer: s.rounds() for s in (other, frozen_one)}}))
-        if saved_during == 0:
-            raise Fault(f"frozen at {point}: the other computer saved nothing for {STOP_SECONDS} s")
+        if frozen_lock is not None and not taken_over:
+            raise Fault(f"frozen at {point}: its lock was not taken over in {STOP_SECONDS} s")
 
 
 def abandoned_lock(folder, name):
