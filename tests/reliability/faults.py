@@ -135,9 +135,13 @@ def require_faketime():
         skip("faketime does not move this machine's clock: " + shown.stderr.strip())
 
 
-def unshare_prefix(hostname):
-    return ["unshare", "--uts", "--pid", "--fork", "--mount-proc", "sh", "-c",
-            f'hostname {hostname} && exec "$0" "$@"']
+def unshare_prefix(hostname, first_process=True):
+    """A program run in UTS and PID namespaces of its own, under that host name: as process 1 of
+    its namespace, or (first_process False) as process 2, which SIGSTOP can stop from inside (the
+    first process of a namespace ignores it); the namespace ends with unshare (--kill-child)."""
+    run = 'exec "$0" "$@"' if first_process else '"$0" "$@"'
+    return ["unshare", "--uts", "--pid", "--fork", "--mount-proc", "--kill-child", "sh", "-c",
+            f'hostname {hostname} && {run}']
 
 
 def require_unshare():
@@ -265,6 +269,15 @@ def process_state(pid):
         return "gone"
 
 
+def stopped_in(pid):
+    """Whether a process below pid (its namespace's) is stopped."""
+    try:
+        children = open(f"/proc/{pid}/task/{pid}/children").read().split()
+    except OSError:
+        return False
+    return any(process_state(int(c)) == "T" or stopped_in(int(c)) for c in children)
+
+
 POINTS = ("lock-create", "temp-open", "temp-write", "temp-fsync", "temp-close", "lock-read",
           "rename", "release")
 
@@ -355,13 +368,17 @@ def crash(tools, mounts):
     # number says nothing here), killed while it holds the lock of its third save.
     env = child_env(LD_PRELOAD=tools["shim"], CALQUINO_STOP="lock-create:3")
     crashed = Saver(tools["saver"], folder.through[0], "Lou", "crashed", 0,
-                    prefix=unshare_prefix("poste-1"), env=env)
+                    prefix=unshare_prefix("poste-1", first_process=False), env=env)
     deadline = time.monotonic() + 120
     while not any(e.startswith("stopping") for e in crashed.errors):
         if time.monotonic() > deadline or crashed.finished.is_set():
             raise Fault(f"the saver never stopped holding the lock: {crashed.errors[-3:]}")
         time.sleep(0.05)
-    time.sleep(0.5)
+    deadline = time.monotonic() + 60
+    while not stopped_in(crashed.process.pid):
+        if time.monotonic() > deadline:
+            raise Fault("the saver did not stop holding the lock")
+        time.sleep(0.05)
     os.kill(crashed.process.pid, signal.SIGKILL)  # unshare: its namespace and the saver go with it
     crashed.process.wait(30)
     if not os.path.exists(folder.eleves("Verrous", "Lou")):
