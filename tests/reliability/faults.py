@@ -486,11 +486,13 @@ class HeldLock:
         os.unlink(self.path)
 
 
-def detail_lines(folder, name):
+def detail_lines(folder, name, pending=True):
+    """The answers' detail lines of a pupil: in the pupil's detail file, and (pending) those kept
+    in pending files until the pupil's next answer takes them in."""
     lines = 0
-    # the pupil's detail file, and the answers kept in pending files until the pupil's next answer
     paths = [folder.eleves("Details", name + ".tsv")]
-    paths += [p for p in folder.files("EnAttente") if pending_pupil(p) == name]
+    if pending:
+        paths += [p for p in folder.files("EnAttente") if pending_pupil(p) == name]
     for path in paths:
         if os.path.exists(path):
             lines += sum(1 for line in read_text(path).splitlines()
@@ -534,9 +536,11 @@ def failed_save(tools, mounts):
         periods_pending = sum(p.count("-> Niveau") for p in pending)
         zoe_changed = read_text(folder.eleves("KEMU1", "Zoé")) != zoe_before
         details = detail_lines(folder, "Lou") - details_before
+        in_file = detail_lines(folder, "Lou", pending=False) - details_before
         print(f"failed save, {label}: Lou's period result {periods} time(s) in Lou's file, "
               f"{periods_pending} in pending files, Zoé's file changed: {zoe_changed}; "
-              f"detail lines {details} of {answers} answers; said: {kept[:2]}", flush=True)
+              f"detail lines {details} of {answers} answers ({in_file} in the detail file, the "
+              f"others pending); said: {kept[:2]}", flush=True)
         if periods + periods_pending != 1 or periods != 1 or zoe_changed:
             raise Fault(f"failed save, {label}: the period's result was not saved exactly once in "
                         f"Lou's file ({periods} in the file, {periods_pending} pending, Zoé's "
