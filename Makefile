@@ -153,14 +153,16 @@ test-windows: windows
 	python3 tests/windows/installed_plays.py $(WIN_SETUP) --msi dist/calquino-$(VERSION).msi
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
-# player data, then the bounds against the floor; then the class summary of 500 pupils. Takes
-# about nine minutes.
+# player data, then the bounds against the floor; then the class summary of 500 pupils; then the
+# wait for a pupil's lock with two computers saving at once on an sshfs mount (skipped, saying
+# why, where the mount cannot be made). Takes about ten minutes.
 .PHONY: bench bench-bilan
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target calquino calquino-sim calquino-bilan bench-floor \
-	    -- --no-print-directory
+	    calquino-reliability-saver -- --no-print-directory
 	python3 bench/run.py $(BUILD)
 	python3 bench/bilan.py $(BUILD)
+	python3 bench/lock_wait.py $(BUILD)
 	@$(MAKE) --no-print-directory bench-windows
 
 # The Windows build under Wine: calquino.exe's start against the floor, and the installer's size.

@@ -13,7 +13,16 @@
 // wait until something exists there, so that two savers begin together. Rounds go on from the
 // round of the file found at start. Writes go to the system 4 KiB at a time, so that a kill lands
 // inside a save more often. Exit code 0, or 1 with "error: <text>" when an operation fails.
+//
+// With PADDING "marks", each save is one result of a play period instead, the line
+// "mark <writer> <round>", saved as the game saves a period's result (the history loaded again
+// after each save, a result that cannot be saved kept and saved at the next chance): a save that
+// fails prints "held <round> <error>" and the rounds go on. ROUNDS 0 then saves until SIGTERM. At
+// the end, what is still kept gets tries for up to 30 s, then goes to the pending files as at the
+// program's end, and the saver prints "done" (or "error: <text>"). Counting the marks in the
+// player file and the pending files then tells results lost, saved twice or in another file.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +34,7 @@
 
 #include "game/jeu.h"
 #include "records/disk.h"
+#include "records/errors.h"
 #include "records/player_file.h"
 #include "records/whole_number.h"
 #include "tests/fake_environment.h"
@@ -74,6 +84,41 @@ void say(const std::string& line) {
     if (::write(1, out.data(), out.size()) < 0) std::exit(1);
 }
 
+volatile sig_atomic_t endAsked = 0;
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+// The marks mode: one result line per save, as the game saves the result of a play period.
+int saveMarks(Jeu& jeu, const std::string& name, const std::string& writer, long rounds) {
+    ::signal(SIGTERM, [](int) { endAsked = 1; });
+    for (long round = 1; (rounds == 0 || round <= rounds) && !endAsked; ++round) {
+        jeu.state.points = 3;
+        jeu.state.enregistre = 0;
+        const long long begin = microseconds();
+        try {
+            jeu.enregistrer(name, "mark " + writer + " " + std::to_string(round));
+            say("saved " + std::to_string(round) + " " + std::to_string(begin) + " " +
+                std::to_string(microseconds()));
+        } catch (const std::exception& e) {
+            say("held " + std::to_string(round) + " " + oneLine(errorMessage(e)));
+        }
+    }
+    // Tried almost without a pause, so that two savers that wait for one abandoned lock find it
+    // abandoned at nearly the same moment.
+    const long long until = microseconds() + 30'000'000;
+    while (jeu.hasHeld() && microseconds() < until) {
+        jeu.rattraper();
+        if (jeu.hasHeld()) ::usleep(20000);
+    }
+    jeu.garderEnAttente();
+    say("done");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +127,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string base = argv[1], name = argv[2], writer = argv[3];
-    const int padding = std::atoi(argv[4]);
+    const bool marks = std::string(argv[4]) == "marks";
+    const int padding = marks ? 0 : std::atoi(argv[4]);
     const long rounds = std::atol(argv[5]);
     try {
         testing::FakeEnvironment env;
@@ -96,6 +142,14 @@ int main(int argc, char** argv) {
             jeu.Button5Click();  // refused when another saver registered the name first
             jeu.view.ComboBox1.Text = name;
             jeu.ComboBox1Change();
+        }
+        if (marks) {
+            say("ready");
+            if (argc == 7) {
+                struct stat st;
+                while (::stat(argv[6], &st) != 0) ::usleep(1000);
+            }
+            return saveMarks(jeu, name, writer, rounds);
         }
         long round = 0;
         if (!jeu.view.Memo1.Lines.empty()) {
