@@ -169,6 +169,7 @@ private:
     // Saves one result under the pupil's lock, waiting at most that long for it; raises the
     // error of a failure, nothing being written then.
     void saveHeld(const HeldResult& result, int waitMilliseconds);
+    void saveUnderLock(const HeldResult& result, int waitMilliseconds);
     // Appends the answer lines that wait, each pupil's in order; 0 or the first failure's errno.
     int writeHeldAnswers(int waitMilliseconds);
     // The two "Quitter" and a close request: the period's result saved or kept, then the stop.

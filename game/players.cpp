@@ -154,6 +154,14 @@ void Jeu::enregistrer(const std::string& name, const std::string& line) {
 }
 
 void Jeu::saveHeld(const HeldResult& result, int waitMilliseconds) {
+    saveUnderLock(result, waitMilliseconds);
+    // Answer lines that a program could not write before it ended go into the detail file too,
+    // under the lock again (given up above: a program holds one lock at a time).
+    if (!findPendingAnswers(disk_, state.dossier, result.pupil).empty())
+        appendDetailLines(disk_, state.dossier, result.pupil, {}, waitMilliseconds);
+}
+
+void Jeu::saveUnderLock(const HeldResult& result, int waitMilliseconds) {
     // The history box replaces the file only when it held this player's history: filled by a
     // successful load of this player, then edited by the pupil, and the file still the one that
     // load read (or that the last save wrote). Otherwise (a failed load, a file that appeared

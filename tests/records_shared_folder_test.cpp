@@ -465,7 +465,7 @@ TEST_F(SharedPlayerFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) 
 TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) {
     // The pupil answers on while another computer holds the lock (or the program ends then):
     // every answer's line lands, in order, once the lock is free, through this program or
-    // through the next append of any computer.
+    // through the next save of that pupil on any computer.
     const std::string detail = base.path + "/Eleves/Details/Lou.tsv";
     for (const bool ends : {false, true}) {
         SCOPED_TRACE(ends ? "the program ends meanwhile" : "the program goes on");
@@ -490,9 +490,10 @@ TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) 
             c.jeu.BitBtn4Click();
             EXPECT_TRUE(c.jeu.stopRequested);
             std::filesystem::remove(lockOf("Lou"));
-            const DetailLine next{"2026-01-05T09:15:00", 1, 0, 0, "0", true, 0, 10};
-            ASSERT_EQ(appendDetailLine(systemDisk(), b.jeu.state.dossier, "Lou", next), 0);
-            typed.push_back("0");
+            // the next save of Lou's result, on another computer, takes them in
+            b.choose("Lou");
+            b.jeu.BitBtn1Click();
+            b.periodEnds(5);
         } else {
             std::filesystem::remove(lockOf("Lou"));
             c.jeu.rattraper();
