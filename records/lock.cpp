@@ -16,6 +16,10 @@
 #include "records/disk.h"
 #include "records/player_io.h"
 
+#ifndef ESTALE  // mingw-w64 has no ESTALE: a value of no errno of its own
+#define ESTALE 2001
+#endif
+
 namespace calquino {
 
 namespace {

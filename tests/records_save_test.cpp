@@ -392,8 +392,10 @@ TEST(IoErrors, EachSystemErrorHasItsText) {
          "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
         {ETIMEDOUT,
          "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+#ifdef ESTALE  // mingw-w64 has none
         {ESTALE,
          "Le dossier des \xC3\xA9l\xC3\xA8ves ne r\xC3\xA9pond pas (r\xC3\xA9seau coup\xC3\xA9 ou disque en panne)"},
+#endif
         {ENOLCK, "L'enregistrement a \xC3\xA9t\xC3\xA9 interrompu (ordinateur en pause trop longtemps)"},
         {123, "Unknown Run-Time error : 123"},
         {1234, "Unknown Run-Time error : 1234"},

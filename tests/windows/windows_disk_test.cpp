@@ -154,7 +154,8 @@ TEST_F(WindowsDisk, AFileHeldForLongIsAccessDeniedAndKept) {
         jeu.enregistrer("Lou", "14/12/2025 -> Niveau 1 : 4 points.");
         ADD_FAILURE() << "saved over a held file";
     } catch (const IoError& e) {
-        EXPECT_STREQ(e.what(), "Access denied");
+        // the result itself is kept to be saved later: the message says so after the cause
+        EXPECT_EQ(errorMessage(e).rfind("Access denied\r", 0), 0u) << errorMessage(e);
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(500));
@@ -310,8 +311,9 @@ TEST(WindowsLock, ALockOfThisComputerIsTakenOverOnlyWhenItsProcessHasEnded) {
     Saver saver(base.path, 0);
     ASSERT_TRUE(saver.started()) << "error " << saver.error();
     ASSERT_EQ(saver.readLine(), "ready");
-    const std::string held =
-        computerName() + "\n" + std::to_string(saver.process()) + "\n2026-01-05T09:14:03\n";
+    const std::string held = computerName() + "\n" + std::to_string(saver.process()) +
+                             "\n2026-01-05T09:14:03\n00000000000000ab\n" + systemDisk().processScope() +
+                             "\n";
 
     // the saver's process runs: the lock is waited for, then the save gives up
     writeBytes(lock, held);
