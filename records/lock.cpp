@@ -142,8 +142,9 @@ const std::string kAsideEnd = ".verrou";
 // Moves the lock at path aside under a name of this program's own, and removes it when it holds
 // exactly `expected`. A lock that holds anything else (a program took the lock meanwhile) is put
 // back, unless yet another lock is there already. Returns 0 when the expected lock was removed,
-// ENOENT when there was no lock to move, ESTALE when the moved lock was another one, or the errno
-// of a failure (the lock then stays where it was, as far as the system allows).
+// ENOENT when there was no lock to move, ESTALE when the moved lock was another one, EAGAIN when
+// what was moved went before it could be read (a start-up's clean-up), or the errno of a failure
+// (the lock then stays where it was, as far as the system allows).
 int removeIfStill(Disk& disk, const std::string& playerFolder, const std::string& path,
                   const std::string& expected, const std::string& computer, long long process) {
     // A temporary file's name, ending in .verrou instead of .tmp.
@@ -157,7 +158,7 @@ int removeIfStill(Disk& disk, const std::string& playerFolder, const std::string
         disk.unlink(asidePath);
         return 0;
     }
-    if (readErr == ENOENT) return ESTALE;  // removed by a start-up's clean-up meanwhile
+    if (readErr == ENOENT) return EAGAIN;  // removed by a start-up's clean-up meanwhile
     // Not the lock that was meant: put back without replacing one taken since.
     if (disk.renameNoReplace(asidePath, path) != 0) disk.unlink(asidePath);
     return readErr != 0 ? readErr : ESTALE;
@@ -172,6 +173,19 @@ void setLockClock(LockClock* clock) {
 void forgetLockObservations() {
     observations().clear();
     ownLeftTokens().clear();
+}
+
+bool isLockAsideName(const std::string& name) {
+    if (name.size() <= kAsideEnd.size() ||
+        name.compare(name.size() - kAsideEnd.size(), kAsideEnd.size(), kAsideEnd) != 0)
+        return false;
+    return !temporaryToken(name.substr(0, name.size() - kAsideEnd.size()) + ".tmp").empty();
+}
+
+std::string lockTokenIn(Disk& disk, const std::string& path) {
+    int err = 0;
+    const std::string contents = lockContents(disk, path, err);
+    return err == 0 ? tokenOf(contents) : std::string();
 }
 
 bool heldLockTokens(Disk& disk, const std::string& playerFolder, std::vector<std::string>& tokens) {
@@ -278,7 +292,9 @@ int PlayerLock::take(int waitMilliseconds) {
             // few times before the refusal counts.
             FileInfo there;
             if (disk_.stat(path_, there) != 0 || there.folder) {
-                if (err == EPERM && ++refusals < 5 && clock.milliseconds() < deadline) continue;
+                if (err == EPERM && ++refusals < 5 &&
+                    (clock.milliseconds() < deadline || waitMilliseconds == 0))
+                    continue;
                 return err;
             }
         }
@@ -301,7 +317,10 @@ int PlayerLock::take(int waitMilliseconds) {
                 // First the lock, in one step; then the save its program may still have under
                 // way, so that it can never be renamed into place after this point.
                 const int moved = removeIfStill(disk_, playerFolder_, path_, found, computer, process);
-                if (moved == 0) {
+                // When what was moved went unread, it may have been the abandoned lock: its save
+                // is stopped all the same (a save of a lock wrongly judged abandoned only fails,
+                // and is made again).
+                if (moved == 0 || moved == EAGAIN) {
                     observations().erase(path_);
                     ownLeftTokens().erase(foundToken);
                     const std::string leftSave = temporaryOf(playerFolder_, found);

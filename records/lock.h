@@ -67,6 +67,13 @@ void setLockClock(LockClock* clock);
 // Forgets what this process has seen of the locks (tests that stand for a new program).
 void forgetLockObservations();
 
+// Whether the name is that of a lock moved aside beside the player folder, to be given up or
+// taken over (".calquino-<computer>-<process>-<16 hexadecimal digits>.verrou"): such a file lives
+// for milliseconds, unless its program stopped right then.
+bool isLockAsideName(const std::string& name);
+// The token in the lock file at path, "" when it has none or cannot be read.
+std::string lockTokenIn(Disk& disk, const std::string& path);
+
 // The tokens of the locks held now in the lock folder of a player folder; false when the folder
 // cannot be listed, a lock cannot be read, or a lock has no token (being written, or taken by an
 // earlier version).

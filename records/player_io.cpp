@@ -191,7 +191,8 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
     if (parent.empty() || disk.list(parent, entries) != 0) return;
     std::vector<std::string> candidates;
     for (const auto& entry : entries)
-        if (!entry.folder && isTemporaryName(entry.name)) candidates.push_back(entry.name);
+        if (!entry.folder && (isTemporaryName(entry.name) || isLockAsideName(entry.name)))
+            candidates.push_back(entry.name);
     if (candidates.empty()) return;
     // Read after the listing: a save's lock is taken before its temporary file is made and given
     // up after the file is renamed, so a temporary file listed above whose lock is not held now
@@ -199,7 +200,9 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
     std::vector<std::string> held;
     if (!heldLockTokens(disk, folder, held)) return;
     for (const std::string& name : candidates) {
-        const std::string token = temporaryToken(name);
+        // A lock moved aside (to be given up or taken over) carries its lock's token inside.
+        const std::string token =
+            isLockAsideName(name) ? lockTokenIn(disk, parent + name) : temporaryToken(name);
         if (!token.empty() && std::find(held.begin(), held.end(), token) != held.end()) continue;
         disk.unlink(parent + name);
     }

@@ -428,7 +428,14 @@ TEST_F(SharedPlayerFolder, StartUpCleanUpRemovesOnlyTemporaryFilesOfNoLockHeld) 
     writeBytes(eleves + left, "x");
     makeOld(eleves + left, -7200);                   // written by a computer whose clock is 2 h ahead
     writeBytes(eleves + ".calquino-17-3.tmp", "x");  // the form of earlier versions
+    // a lock moved aside to be given up, by a program killed right then; and one being put back
+    const std::string aside = ".calquino-autre-poste-4244-00000000000000bb.verrou";
+    writeBytes(eleves + aside, "autre-poste\n4244\n2026-01-05T09:14:03\n00000000000000bb\n\n");
+    const std::string restoring = ".calquino-autre-poste-4245-00000000000000cc.verrou";
+    writeBytes(eleves + restoring, kHeldLock);
     a.jeu.Toutdebut();
+    EXPECT_FALSE(std::filesystem::exists(eleves + aside));
+    EXPECT_TRUE(std::filesystem::exists(eleves + restoring));
     EXPECT_TRUE(std::filesystem::exists(eleves + kHeldLockSave));
     EXPECT_FALSE(std::filesystem::exists(eleves + left));
     EXPECT_FALSE(std::filesystem::exists(eleves + ".calquino-17-3.tmp"));
