@@ -58,12 +58,14 @@ test-build: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit and widget tests (and the reliability tests) built again with the sanitizers; the
-# end-to-end test and the fuzz targets have runs of their own.
+# end-to-end test and the fuzz targets have runs of their own. The classroom faults on the
+# network share (minutes of timed scenarios over code the unit tests already run here) run in the
+# normal build only.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALQUINO_SANITIZE=ON \
 	    -DCALQUINO_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench'
+	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench|share-faults'
 
 # The Debian package, built without the tests and with Debian's own optimisation and hardening
 # flags (dpkg-buildflags, as a package built by Debian gets them); exactly one .deb in dist/.
