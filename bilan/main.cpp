@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@
 #include "records/date_text.h"
 #include "records/details.h"
 #include "records/disk.h"
+#include "records/lock.h"
+#include "records/pending.h"
 #include "records/player_io.h"
 
 #ifdef _WIN32
@@ -569,7 +572,10 @@ int run(int argc, char** argv, std::string& box) {
     std::string subfolder;  // the folder of the pupils' files, when the parent was given
     for (auto& entry : entries) {
         if (entry.folder && entry.name == kPlayerFolderName) subfolder = entry.name;
-        if (!entry.folder && !systemFile(entry.name)) names.push_back(std::move(entry.name));
+        // A save's temporary file or a lock's leftover is no pupil, and shown nowhere.
+        if (!entry.folder && !systemFile(entry.name) && !isTemporaryName(entry.name) &&
+            !isLockAsideName(entry.name))
+            names.push_back(std::move(entry.name));
     }
     names = frenchOrder(std::move(names));
 
@@ -632,9 +638,22 @@ int run(int argc, char** argv, std::string& box) {
     if (detailsOut) details = std::make_unique<DetailTable>(*detailsOut);
     const bool withPage = !pageOut.targets.empty();
     const bool withDetails = details || withPage;
+    // Results and answers that waited in Eleves/EnAttente when a program could not save them.
+    std::map<std::string, Pending> pending;
+    for (FoundPendingResults& found : findPendingResults(disk, folder, "")) {
+        Pending& p = pending[found.results.pupil];
+        p.hasLevel = true;
+        p.level = found.results.niveau;
+        for (std::string& line : found.results.lines) p.history.push_back(std::move(line));
+    }
+    for (FoundPendingAnswers& found : findPendingAnswers(disk, folder, ""))
+        for (DetailLine& line : found.answers.lines)
+            pending[found.answers.pupil].answers.push_back(std::move(line));
     int pupils = 0;
     for (const auto& name : names) {
-        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), dates, withDetails);
+        const auto waiting = pending.find(name);
+        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), dates, withDetails,
+                                      waiting == pending.end() ? nullptr : &waiting->second);
         if (!pupil.isPupil()) fail(name + kSp + ": " + pupil.notPupil);
         if (!pupil.toCheck.empty()) fail(name + kSp + ": fiche à vérifier, " + pupil.toCheck);
         if (!pupil.detailError.empty())

@@ -41,9 +41,11 @@ const char* levelTint(std::int32_t level) {
 
 // ---- the cells of one pupil's row
 
-void nameCell(std::string& out, const Pupil& pupil) {
+void nameCell(std::string& out, const Pupil& pupil, const std::string& sheetLink) {
     out += "<th scope=\"row\">";
+    if (!sheetLink.empty()) out += "<a href=\"" + escapeHtml(sheetLink) + "\">";
     out += escapeHtml(pupil.name);
+    if (!sheetLink.empty()) out += "</a>";
     if (!pupil.toCheck.empty()) out += "<span class=\"note verifier\">fiche à vérifier</span>";
     if (!pupil.notes.empty()) {
         out += "<ul class=\"notes\">";
@@ -233,8 +235,9 @@ std::string cellText(int a, int b, const SumCell& cell) {
     const SumState state = cellState(cell);
     std::string text = sumText(a, b) + kSp + ": " + stateWords(state) + kSp + "; " +
                        std::to_string(cell.sansRegard) + " sans regarder, " +
-                       std::to_string(cell.avecRegards) + " en regardant, " + std::to_string(cell.faux) +
-                       " faux";
+                       std::to_string(cell.peuRegards) + " avec 1 ou 2 regards, " +
+                       std::to_string(cell.troisRegards) + " avec 3 regards ou plus, " +
+                       std::to_string(cell.faux) + " faux";
     if (state == SumState::TooFew && cell.ever > cell.recent())
         text += " (" + plural(cell.ever, "réponse", "réponses") + " en tout)";
     return text;
@@ -264,6 +267,10 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
         out += "<tr><th scope=\"row\">" + std::to_string(a) + "</th>";
         for (int b = 0; b <= 5; ++b) {
             const GridCell& c = cells[static_cast<std::size_t>(a * 6 + b)];
+            if (!askedByGame(a * 6 + b)) {
+                out += "<td class=\"x\" title=\"jamais posée par le jeu\">–</td>";
+                continue;
+            }
             out += "<td class=\"";
             out += stateClass(c.state);
             if (c.outlined) out += " b";
@@ -309,13 +316,33 @@ void sumsCell(std::string& out, const Pupil& pupil) {
         kSp + ":</p><ul class=\"nombres\">" + numbers + "</ul></details></td>";
 }
 
+// "sommes sues : n/34", a figure the rows can be sorted by.
+void knownCell(std::string& out, const Pupil& pupil) {
+    out += "<td class=\"nombre\" data-l=\"Sommes sues\">";
+    if (!pupil.details.empty())
+        out += std::to_string(sumsKnown(pupil.sums)) + "/" + std::to_string(sumsAsked());
+    out += "</td>";
+}
+
+// The answers of the last 4 weeks, peeks told apart from mistakes.
+void answersCell(std::string& out, const Pupil& pupil) {
+    out += "<td class=\"reponses\" data-l=\"Réponses (4 semaines)\">";
+    const AnswerSplit& r = pupil.sums.recent;
+    if (r.total() > 0)
+        out += "<ul><li>" + std::to_string(r.sansRegard) + " justes sans regarder</li><li>" +
+               std::to_string(r.peuRegards) + " justes avec 1 ou 2 regards</li><li>" +
+               std::to_string(r.troisRegards) + " justes avec 3 regards ou plus (sans point)</li><li>" +
+               std::to_string(r.faux) + " fausses</li></ul>";
+    out += "</td>";
+}
+
 struct Column {
     const char* header;
-    void (*cell)(std::string& out, const Pupil& pupil);
+    void (*cell)(std::string& out, const Pupil& pupil);  // null for the name
 };
 
 const Column kColumns[] = {
-    {"Élève", nameCell},
+    {"Élève", nullptr},
     {"Niveau", levelCell},
     {"Séances", sessionsCell},
     {"Dernière séance", lastDateCell},
@@ -323,6 +350,8 @@ const Column kColumns[] = {
     {"Meilleurs points", bestPointsCell},
     {"Progression", progressionCell},
     {"Sommes", sumsCell},
+    {"Sues", knownCell},
+    {"Réponses (4 semaines)", answersCell},
 };
 
 const char* const kStyle = R"(
@@ -388,6 +417,17 @@ details p { margin: .2em 0; max-width: 26em; }
 #a-verifier, #aucun-eleve { border: 2px solid #6e0d12; padding: .2em 1em; margin: 1em 0; max-width: 60em; }
 #a-verifier li { margin: .4em 0; }
 .verifier { font-weight: bold; }
+.agir { display: flex; flex-wrap: wrap; gap: 0 2em; align-items: flex-start; }
+#surveiller, #groupes { flex: 1 1 26em; max-width: 40em; }
+#surveiller { border-left: 4px solid #6e0d12; padding-left: .8em; }
+#a-surveiller { margin: 0; padding-left: 1.6em; }
+#a-surveiller li { margin: .25em 0; }
+.groupe { margin: 0 0 .5em; }
+.groupe h3 { margin: .3em 0 .1em; }
+.groupe p { margin: 0; }
+.noms { display: block; color: #333; font-size: .9em; }
+.x { background: #fff; color: #767676; }
+.reponses ul { margin: 0; padding: 0; list-style: none; font-size: .8em; }
 .probleme dt { font-weight: bold; margin-top: .8em; }
 .probleme dd { margin-left: 1.5em; max-width: 50em; }
 @media (max-width: 720px) {
@@ -449,8 +489,13 @@ void Page::spool(const std::string& row) {
 
 void Page::add(const Pupil& pupil) {
     if (!pupil.isPupil()) return;
-    std::string row = "<tr>";
-    for (const Column& column : kColumns) column.cell(row, pupil);
+    const std::string id = "eleve-" + std::to_string(rowCount_++);
+    std::string row = "<tr id=\"" + id + "\">";
+    for (const Column& column : kColumns)
+        if (column.cell)
+            column.cell(row, pupil);
+        else
+            nameCell(row, pupil, sheets_.empty() ? std::string() : sheets_ + "#" + id);
     row += "</tr>\n";
     spool(row);
 }
@@ -502,12 +547,21 @@ std::string overview(const ClassFigures& f) {
 }
 
 std::string classSumText(int a, int b, const ClassSum& sum) {
-    std::string text = sumText(a, b) + kSp + ": " + stateWords(sum.state());
+    const SumState state = sum.state();
+    std::string text = sumText(a, b) + kSp + ": ";
+    if (state == SumState::TooFew)
+        text += "pas assez d'élèves (" + std::to_string(sum.met()) + " sur " +
+                std::to_string(kFewestPupils) + " au moins)";
+    else
+        text += std::string(stateWords(state)) +
+                (state == SumState::Never
+                     ? ""
+                     : ", " + std::to_string(sum.inState()) + " sur " + std::to_string(sum.met()));
     if (sum.met() + sum.tooFew == 0) return text;
-    text += kSp + "; " + plural(sum.knows, "élève sait", "élèves savent") + ", " +
+    text += kSp + "; " + std::to_string(sum.tooFew) + " sans assez de réponses" + kSp + "; " +
+            plural(sum.knows, "élève sait", "élèves savent") + ", " +
             plural(sum.counts, "compte encore", "comptent encore") + ", " +
-            plural(sum.notYet, "se trompe", "se trompent") + ", " +
-            plural(sum.tooFew, "n'a pas assez de réponses", "n'ont pas assez de réponses");
+            plural(sum.notYet, "se trompe", "se trompent");
     return text;
 }
 
@@ -529,6 +583,7 @@ std::string keyList() {
                                std::to_string(kFewestAnswers) + " réponses récentes"},
         {SumState::Never, "case vide" + kSp + ": jamais posée"},
     };
+    // 3 regards ou plus: the pupil still counts on the cards, and such an answer scores nothing.
     for (const auto& key : keys) {
         out += "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"";
         out += stateClass(key.state);
@@ -537,8 +592,18 @@ std::string keyList() {
         out += "</td></tr></table>" + key.words + "</li>\n";
     }
     out +=
+        "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"x\">–</td></tr></table>" + kSp +
+        "0+0 et 5+5" + kSp +
+        ": le jeu ne les pose jamais</li>\n"
         "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"j b\"></td></tr></table>cadre épais" +
-        kSp + ": les sommes du niveau actuel de l'élève</li>\n</ul>\n";
+        kSp +
+        ": les sommes du niveau actuel de l'élève</li>\n</ul>\n"
+        "<p class=\"explication\">Une somme juste le plus souvent après 3 regards ou plus sous les caches "
+        "(une réponse qui ne marque pas de point) reste «" +
+        kSp + "compte encore" + kSp + "»" + kSp +
+        ": l'élève compte encore sur les cartes. Les nombres de chaque case séparent les réponses justes "
+        "sans regarder, avec 1 ou 2 regards (elles marquent un point), avec 3 regards ou plus (sans "
+        "point), et les fausses.</p>\n";
     return out;
 }
 
@@ -550,8 +615,14 @@ std::string classSums(const ClassFigures& f) {
         std::to_string(kRecentAnswers) + " dernières réponses à la somme, parmi celles des " +
         std::to_string(kRecentDays / 7) + " dernières semaines" + kSp + "; il en faut au moins " +
         std::to_string(kFewestAnswers) +
-        " pour dire où en est l'élève. La case de la classe dit où en sont le plus d'élèves (à égalité, le "
-        "moins bon), et son nombre est celui des élèves qui en sont là.</p>\n";
+        " pour dire où en est l'élève. La case de la classe ne compte que les élèves qui ont assez de réponses "
+        "récentes à la somme" +
+        kSp +
+        ": elle dit où en sont le plus d'entre eux (à égalité, le moins bon) et combien ils sont, "
+        "«" +
+        kSp + "2/5" + kSp + "» pour 2 élèves sur 5" + kSp + "; avec moins de " +
+        std::to_string(kFewestPupils) + " élèves qui ont assez de réponses, elle marque «" + kSp + "?" +
+        kSp + "», pas assez d'élèves.</p>\n";
     if (f.withDetails == 0) {
         out += "<p id=\"sommes-classe\">pas encore de détail</p>\n" + keyList() + "</section>\n";
         return out;
@@ -565,7 +636,9 @@ std::string classSums(const ClassFigures& f) {
             const ClassSum& sum = f.sums[i];
             const SumState state = sum.state();
             cells[i] = {state,
-                        state == SumState::Never ? std::string() : kSp + std::to_string(sum.inState()),
+                        state == SumState::Never || state == SumState::TooFew
+                            ? std::string()
+                            : kSp + std::to_string(sum.inState()) + "/" + std::to_string(sum.met()),
                         false};
             if (state != SumState::Never) numbers += "<li>" + classSumText(a, b, sum) + "</li>";
         }
@@ -588,15 +661,90 @@ std::string classSums(const ClassFigures& f) {
                    std::to_string(sum.toHelp()) + " élèves sur " + std::to_string(sum.met()) +
                    " ne la savent pas encore (" + std::to_string(sum.counts) + " " +
                    (sum.counts > 1 ? "comptent" : "compte") + ", " + std::to_string(sum.notYet) + " " +
-                   (sum.notYet > 1 ? "se trompent" : "se trompe") + ")</li>\n";
+                   (sum.notYet > 1 ? "se trompent" : "se trompe") + ")";
+            std::string names;
+            for (const PupilBrief* p : notKnowing(f.briefs, i))
+                names += (names.empty() ? "" : ", ") + escapeHtml(p->name);
+            out += " <span class=\"noms\">→ " + names + "</span></li>\n";
         }
         out += "</ol>\n";
     }
+    out += "<h3>Sommes acquises par toute la classe</h3>\n<p id=\"acquises\">";
+    const std::vector<int> known = knownByAll(f.briefs);
+    if (known.empty()) out += "Aucune pour l'instant.";
+    for (std::size_t k = 0; k < known.size(); ++k)
+        out += (k ? ", " : "") + sumText(known[k] / 6, known[k] % 6);
+    out += "</p>\n<p class=\"explication\">Chaque élève qui a au moins " +
+           std::to_string(kFewestAnswers) +
+           " réponses récentes à la somme la sait, et ils sont au moins " +
+           std::to_string(kFewestPupils) + "" + kSp + ": on peut cesser de l'entraîner.</p>\n";
     out +=
         "<p class=\"explication\">Au plus " + std::to_string(kPractiseShown) +
         " sommes, celles qu'au moins " + std::to_string(kPractiseFewestPupils) +
         " élèves, et au moins un tiers des élèves qui l'ont rencontrée récemment, ne savent pas encore" +
         kSp + "; les plus nombreux d'abord.</p>\n</div>\n</div>\n</section>\n";
+    return out;
+}
+
+std::string rowLink(const PupilBrief& p) {
+    return "<a href=\"#eleve-" + std::to_string(p.row) + "\">" + escapeHtml(p.name) + "</a>";
+}
+
+// The pupils to watch, most urgent first, each with the reasons in words and their figures.
+std::string watchSection(const ClassFigures& f) {
+    const int today = dayNumber(f.today);
+    std::string out = "<section id=\"surveiller\">\n<h2>Élèves à surveiller</h2>\n";
+    const std::vector<Watched> list = watchList(f.briefs, today);
+    if (list.empty()) {
+        out += "<p id=\"personne\">Personne cette semaine.</p>\n";
+    } else {
+        out += "<ol id=\"a-surveiller\">\n";
+        for (const Watched& w : list) {
+            out += "<li>" + rowLink(*w.pupil) + kSp + ": ";
+            for (std::size_t k = 0; k < w.reasons.size(); ++k)
+                out += (k ? kSp + "; " : "") +
+                       ("<span class=\"raison\">" + escapeHtml(w.reasons[k].text) + "</span>");
+            out += "</li>\n";
+        }
+        out += "</ol>\n";
+    }
+    out +=
+        "<p class=\"explication\">Les plus urgents d'abord" + kSp + ": fiche à vérifier" + kSp +
+        "; pas joué depuis " + std::to_string(kAbsentDays) + " jours ou plus alors que la classe a joué" +
+        kSp + "; au moins " + std::to_string(kNoPointPeriods) + " séances sans aucun point" + kSp +
+        "; au moins " + std::to_string(kStuckPeriods) + " séances au même niveau (de 1 à 8)" + kSp +
+        "; au moins " + std::to_string(kPeekingAnswers) +
+        " bonnes réponses en 4 semaines après 3 regards ou plus sous les caches (elles ne marquent pas "
+        "de point), au moins une bonne réponse sur " +
+        std::to_string(kPeekingShareOfRight) + ".</p>\n</section>\n";
+    return out;
+}
+
+// The groups of need, for a workshop: names and sums.
+std::string groupsSection(const ClassFigures& f) {
+    std::string out = "<section id=\"groupes\">\n<h2>Groupes de besoin</h2>\n";
+    const std::vector<NeedGroup> groups = needGroups(f.briefs);
+    if (groups.empty()) out += "<p>Aucun élève ne compte encore sur une somme.</p>\n";
+    for (const NeedGroup& g : groups) {
+        out += "<div class=\"groupe\" id=\"groupe-" + std::to_string(g.family + 1) + "\">\n<h3>" +
+               needFamilyTitle(g.family) + " (" +
+               plural(static_cast<long long>(g.pupils.size()), "élève", "élèves") +
+               ")</h3>\n<p class=\"noms\">";
+        for (std::size_t k = 0; k < g.pupils.size(); ++k)
+            out += (k ? ", " : "") + escapeHtml(g.pupils[k]->name);
+        out += "</p>\n<p class=\"sommes-groupe\">";
+        for (std::size_t k = 0; k < g.sums.size(); ++k)
+            out += (k ? ", " : "") + sumText(g.sums[k].first / 6, g.sums[k].first % 6) + " (" +
+                   std::to_string(g.sums[k].second) + ")";
+        out += "</p>\n</div>\n";
+    }
+    out += "<p class=\"explication\">Au plus " + std::to_string(kNeedGroups) +
+           " groupes, des sommes les plus simples aux autres" + kSp + ": " + needFamilyTitle(0) + ", " +
+           needFamilyTitle(1) + ", " + needFamilyTitle(2) +
+           ". Chaque élève est dans le premier groupe dont il compte encore (ou se trompe sur) au moins "
+           "une somme" +
+           kSp +
+           "; entre parenthèses, combien d'élèves du groupe ne la savent pas encore.</p>\n</section>\n";
     return out;
 }
 
@@ -669,6 +817,7 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     head += ", bilan du " + dateText(figures.today) + "</p>\n";
     if (figures.pupils == 0)
         head += noPupil(emptyWhere_.empty() ? folder_ : emptyWhere_, emptySubfolder_, emptyHelp_);
+    head += "<div class=\"agir\">\n" + watchSection(figures) + groupsSection(figures) + "</div>\n";
     head += toCheck(figures);
     head += overview(figures);
     head += classSums(figures);

@@ -41,6 +41,10 @@ public:
     // otherwise; the page says so at the top.
     void setEmptyFolderHelp(std::string where, std::string subfolder, std::string help);
 
+    // The file of the pupils' sheets (a path relative to the page), which each row's name links
+    // to; empty: no link. Set before the first row.
+    void setSheets(std::string href) { sheets_ = std::move(href); }
+
     // Whether the rows are still in the spool file (for tests).
     bool spooling() const { return spool_ != nullptr; }
 
@@ -48,6 +52,8 @@ private:
     void spool(const std::string& row);
 
     std::string folder_;
+    std::string sheets_;
+    int rowCount_ = 0;
     std::FILE* spool_ = nullptr;  // the rows; null when there is no spool file
     std::size_t spooled_ = 0;     // bytes of rows in the spool file
     std::string rows_;            // the rows when there is no spool file

@@ -80,6 +80,16 @@ struct Pupil {
     int sessionsWithoutPoint() const;
 };
 
+// What waits for a pupil in the pending files beside the player folder (records/pending.h):
+// results and answers that a program could not save before it ended. They are the pupil's as
+// much as those of the files.
+struct Pending {
+    bool hasLevel = false;
+    std::int32_t level = 0;            // the level line the last pending save would write
+    std::vector<std::string> history;  // history lines to add, in order
+    std::vector<DetailLine> answers;   // answer lines to add, in order
+};
+
 // Whether a file of the player folder is one that Windows or macOS puts there for itself
 // (desktop.ini, Thumbs.db, .DS_Store, "._" files...): no pupil, and shown nowhere.
 bool systemFile(std::string_view name);
@@ -88,8 +98,9 @@ bool systemFile(std::string_view name);
 // file too (also read without it when the answers must tell day and month apart); today (a day
 // number) ends the 4 weeks of the grid of sums; dates reads the results' dates. Never throws for
 // a file that cannot be read or holds anything unexpected: the reason is kept in the record.
+// pending, when given, is added to what the files hold.
 Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
-                const DateReader& dates, bool withDetails = false);
+                const DateReader& dates, bool withDetails = false, const Pending* pending = nullptr);
 
 }  // namespace bilan
 }  // namespace calquino

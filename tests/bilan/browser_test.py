@@ -110,7 +110,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(grid[(1, 1)], ({"s"}, "✓"))
         self.assertEqual(grid[(2, 2)], ({"p", "b"}, "✗"))  # in the band of level 3, outlined
         self.assertEqual(numbers(rows["Lou"][1][7])["4+5"],
-                         "4+5 : compte encore ; 0 sans regarder, 2 en regardant, 1 faux")
+                         "4+5 : compte encore ; 0 sans regarder, 2 avec 1 ou 2 regards, 0 avec 3 regards ou plus, 1 faux")
         self.assertEqual(rows["Élodie"][0][7], "détail non disponible")
         # A level line that does not read: a pupil to check, at the top of the page.
         self.assertEqual(bilan_test.to_check(root)["adam"][0],

@@ -19,6 +19,7 @@
 #include "bilan/pupil.h"
 #include "bilan/sums.h"
 #include "bilan/text.h"
+#include "bilan/watch.h"
 #include "records/date_text.h"
 
 namespace calquino::bilan {
@@ -180,28 +181,32 @@ TEST(Dates, DayNumbersAndTheWeek) {
 }
 
 TEST(CellRule, StateFromTheRecentAnswers) {
+    // avec: right after 1 or 2 peeks; trois: after 3 or more, which stays "compte encore".
     const struct {
-        int sans, avec, faux, ever;
+        int sans, avec, trois, faux, ever;
         SumState state;
-    } cases[] =
-        {
-            {0, 0, 0, 0, SumState::Never},
-            {0, 0, 0, 7, SumState::TooFew},  // answered, but nothing in the last 4 weeks
-            {2, 0, 0, 2, SumState::TooFew},  // too few answers for a colour
-            {2, 0, 0, 12, SumState::TooFew},
-            {3, 0, 0, 3, SumState::Knows},
-            {2, 1, 0, 3, SumState::Knows},
-            {3, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
-            {5, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
-            {1, 2, 0, 3, SumState::Counts},
-            {4, 2, 4, 10, SumState::Counts},
-            {0, 5, 5, 10, SumState::Counts},
-            {1, 0, 2, 3, SumState::NotYet},
-            {2, 2, 6, 10, SumState::NotYet},
-        };
+    } cases[] = {
+        {0, 0, 0, 0, 0, SumState::Never},
+        {0, 0, 0, 0, 7, SumState::TooFew},  // answered, but nothing in the last 4 weeks
+        {2, 0, 0, 0, 2, SumState::TooFew},  // too few answers for a colour
+        {2, 0, 0, 0, 12, SumState::TooFew},
+        {3, 0, 0, 0, 3, SumState::Knows},
+        {2, 1, 0, 0, 3, SumState::Knows},
+        {3, 0, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
+        {5, 0, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
+        {1, 2, 0, 0, 3, SumState::Counts},
+        {4, 2, 0, 4, 10, SumState::Counts},
+        {0, 5, 0, 5, 10, SumState::Counts},
+        {1, 0, 0, 2, 3, SumState::NotYet},
+        {2, 2, 0, 6, 10, SumState::NotYet},
+        {1, 0, 3, 0, 4, SumState::Counts},  // right mostly after 3 peeks: still counts
+        {0, 0, 2, 1, 3, SumState::Counts},
+        {2, 0, 1, 0, 3, SumState::Knows},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sans << " " << c.avec << " " << c.faux << " " << c.ever);
-        EXPECT_EQ(cellState(SumCell{c.sans, c.avec, c.faux, c.ever}), c.state);
+        SCOPED_TRACE(testing::Message()
+                     << c.sans << " " << c.avec << " " << c.trois << " " << c.faux << " " << c.ever);
+        EXPECT_EQ(cellState(SumCell{c.sans, c.avec, c.trois, c.faux, c.ever}), c.state);
     }
 }
 
@@ -220,7 +225,8 @@ TEST(CellRule, GridKeepsTheLastTenAnswersOfTheLastFourWeeks) {
     std::vector<DetailLine> lines;
     for (int i = 0; i < 20; ++i)
         lines.push_back(answer(4, 5, false, 0, "2026-12-01"));  // older than the last 10
-    for (int i = 0; i < 10; ++i) lines.push_back(answer(4, 5, true, i < 3 ? 1 : 0, "2026-12-16"));
+    for (int i = 0; i < 10; ++i)
+        lines.push_back(answer(4, 5, true, i < 2 ? 2 : i < 3 ? 3 : 0, "2026-12-16"));
     for (int i = 0; i < 6; ++i)
         lines.push_back(answer(1, 1, false, 0, "2026-11-19"));  // 28 days ago: too old
     for (int i = 0; i < 3; ++i)
@@ -232,18 +238,22 @@ TEST(CellRule, GridKeepsTheLastTenAnswersOfTheLastFourWeeks) {
         SumCell cell;
         SumState state;
     } cases[] = {
-        {4, 5, {7, 3, 0, 30}, SumState::Knows},
-        {1, 1, {3, 0, 0, 9}, SumState::Knows},
-        {2, 3, {1, 0, 0, 1}, SumState::TooFew},
-        {0, 0, {0, 0, 0, 0}, SumState::Never},
+        {4, 5, {7, 2, 1, 0, 30}, SumState::Knows},
+        {1, 1, {3, 0, 0, 0, 9}, SumState::Knows},
+        {2, 3, {1, 0, 0, 0, 1}, SumState::TooFew},
+        {0, 0, {0, 0, 0, 0, 0}, SumState::Never},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "+" << c.b);
         const SumCell& got = grid.at(c.a, c.b);
-        EXPECT_EQ((std::vector{got.sansRegard, got.avecRegards, got.faux, got.ever}),
-                  (std::vector{c.cell.sansRegard, c.cell.avecRegards, c.cell.faux, c.cell.ever}));
+        EXPECT_EQ((std::vector{got.sansRegard, got.peuRegards, got.troisRegards, got.faux, got.ever}),
+                  (std::vector{c.cell.sansRegard, c.cell.peuRegards, c.cell.troisRegards, c.cell.faux,
+                               c.cell.ever}));
         EXPECT_EQ(cellState(got), c.state);
     }
+    // Every answer of the last 4 weeks, told apart by peeks, the 20 wrong ones past the last 10
+    // too; the 6 of 2026-11-19 are older.
+    EXPECT_EQ(grid.recent, (AnswerSplit{7 + 3 + 1, 2, 1, 20}));
 }
 
 TEST(LevelBands, TheSumsOfEachLevel) {
@@ -363,12 +373,16 @@ TEST(ClassSums, StateOfTheClassAndTheSumsToPractise) {
         int inState;
         bool practise;
     } cases[] = {
-        {{0, 0, 0, 0}, SumState::Never, 0, false},   {{0, 0, 0, 4}, SumState::TooFew, 4, false},
+        // Fewer than 3 pupils with enough recent answers: the cell takes none of their states,
+        // and its number is how many have.
+        {{0, 0, 0, 0}, SumState::Never, 0, false},   {{0, 0, 0, 4}, SumState::TooFew, 0, false},
+        {{1, 1, 0, 5}, SumState::TooFew, 2, false},  {{2, 0, 0, 0}, SumState::TooFew, 2, false},
         {{12, 5, 3, 1}, SumState::Knows, 12, true},   // 8 of 20 do not know it: more than a third
         {{14, 5, 1, 0}, SumState::Knows, 14, false},  // 6 of 20: less than a third
         {{2, 1, 0, 0}, SumState::Knows, 2, false},    // one pupil is not enough
         {{1, 1, 1, 0}, SumState::NotYet, 1, true},    // a tie goes to the weaker
-        {{3, 4, 0, 0}, SumState::Counts, 4, true},   {{0, 0, 2, 9}, SumState::NotYet, 2, true},
+        {{3, 4, 0, 0}, SumState::Counts, 4, true},   {{0, 0, 2, 9}, SumState::TooFew, 2, true},
+        {{0, 0, 3, 9}, SumState::NotYet, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sum.knows << " " << c.sum.counts << " " << c.sum.notYet);
@@ -421,6 +435,184 @@ TEST(ClassSums, FiguresOfTheClass) {
     EXPECT_EQ(figures.bestPoints, 14);
     ASSERT_EQ(figures.notPupils.size(), 1u);
     EXPECT_EQ(figures.notPupils[0].name, "Lou~");
+}
+
+// A pupil of the watch list's cases: played last on lastDay (-1: never), sessions periods.
+PupilBrief brief(const std::string& name, int sessions, int lastDay) {
+    PupilBrief p;
+    p.name = name;
+    p.levelRead = true;
+    p.level = 2;
+    p.sessions = sessions;
+    p.lastDay = lastDay;
+    p.anyPoint = sessions > 0;
+    return p;
+}
+
+TEST(WatchList, ReasonsAndTheirThresholds) {
+    const int today = 1000;
+    const auto with = [](PupilBrief p, auto change) {
+        change(p);
+        return p;
+    };
+    const struct {
+        PupilBrief pupil;
+        bool classPlayed;
+        std::vector<Reason> reasons;
+    } cases[] = {
+        {brief("Lou", 30, today), true, {}},
+        {brief("Jean", 12, today - 14), true, {{1, 14, "pas joué depuis 14 jours"}}},
+        {brief("Jean", 12, today - 7), true, {{1, 7, "pas joué depuis 7 jours"}}},
+        {brief("Jean", 12, today - 6), true, {}},
+        {brief("Jean", 12, today - 14), false, {}},  // nobody played: the holidays
+        {brief("Nina", 0, -1), true, {{1, 0, "n'a pas encore joué"}}},
+        {with(brief("Enzo", 40, today), [](PupilBrief& p) { p.level = 1, p.periodsAtLevel = 27; }),
+         true,
+         {{3, 27, "niveau 1 depuis 27 séances"}}},
+        {with(brief("Enzo", 40, today), [](PupilBrief& p) { p.periodsAtLevel = 19; }), true, {}},
+        {with(brief("Max", 40, today), [](PupilBrief& p) { p.level = 9, p.periodsAtLevel = 40; }),
+         true,
+         {}},  // level 8 passed: nothing more to gain
+        {with(brief("Timéo", 19, today), [](PupilBrief& p) { p.anyPoint = false; }),
+         true,
+         {{2, 19, "19 séances, aucun point"}}},
+        {with(brief("Timéo", 4, today), [](PupilBrief& p) { p.anyPoint = false; }), true, {}},
+        {with(brief("Chloé", 30, today),
+              [](PupilBrief& p) {
+                  p.recent = {100, 20, 134, 10};
+              }),
+         true,
+         {{4, 134,
+           "134 bonnes réponses sans point en 4 semaines\u00A0: 3 regards ou plus sous les caches "
+           "(254 bonnes réponses en tout)"}}},
+        {with(brief("Chloé", 30, today),
+              [](PupilBrief& p) {
+                  p.recent = {100, 20, 19, 0};
+              }),
+         true,
+         {}},
+        {with(brief("Chloé", 30, today),
+              [](PupilBrief& p) {
+                  p.recent = {200, 20, 30, 0};
+              }),
+         true,
+         {}},  // 30 of 250 right answers: peeks now and then
+        {with(brief("Abîmé", 0, -1), [](PupilBrief& p) { p.toCheck = "la fiche est vide"; }),
+         true,
+         {{0, 0, "fiche à vérifier (la fiche est vide)"}, {1, 0, "n'a pas encore joué"}}},
+        {with(brief("Tout", 25, today - 9),
+              [](PupilBrief& p) { p.anyPoint = false, p.periodsAtLevel = 25; }),
+         true,
+         {{1, 9, "pas joué depuis 9 jours"},
+          {2, 25, "25 séances, aucun point"},
+          {3, 25, "niveau 2 depuis 25 séances"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pupil.name);
+        EXPECT_EQ(watchReasons(c.pupil, today, c.classPlayed), c.reasons);
+    }
+}
+
+TEST(WatchList, MostUrgentFirstAndOnlyWhenTheClassPlayed) {
+    const int today = 1000;
+    std::vector<PupilBrief> pupils = {brief("Adam", 10, today - 8), brief("Lou", 10, today),
+                                      brief("Zoé", 10, today - 30), brief("Inès", 30, today)};
+    pupils[3].periodsAtLevel = 30;
+    for (std::size_t i = 0; i < pupils.size(); ++i) pupils[i].row = static_cast<int>(i);
+    std::vector<std::string> names;
+    for (const Watched& w : watchList(pupils, today)) names.push_back(w.pupil->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Zoé", "Adam", "Inès"}));
+    pupils[1].lastDay = pupils[3].lastDay = today - 7;  // nobody played this week: nobody is missing
+    names.clear();
+    for (const Watched& w : watchList(pupils, today)) names.push_back(w.pupil->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Inès"}));
+}
+
+TEST(WatchList, PeriodsAtTheCurrentLevel) {
+    const int today = dayNumber({2026, 12, 17});
+    const auto pupilOf = [&](std::int32_t level, std::vector<std::pair<int, int>> levelAndDay,
+                             std::vector<SessionDay> sessions) {
+        Pupil p;
+        p.levelRead = true;
+        p.level = level;
+        for (auto [l, day] : levelAndDay) p.results.push_back({dateOfDay(today - day), l, 3});
+        p.sessions = std::move(sessions);
+        return p;
+    };
+    const struct {
+        const char* what;
+        Pupil pupil;
+        int periods;
+    } cases[] = {
+        {"no result: every period", pupilOf(1, {}, {{today - 3, 4, 4}, {today, 2, 2}}), 6},
+        {"the last results at the level, and the periods without a point since",
+         pupilOf(2, {{1, 9}, {2, 5}, {2, 2}}, {{today - 9, 1, 0}, {today - 5, 3, 2}, {today - 2, 1, 0}}),
+         2 + 2},
+        {"just moved up: only the periods after the last result",
+         pupilOf(3, {{1, 9}, {2, 5}}, {{today - 9, 1, 0}, {today - 5, 2, 1}, {today, 3, 3}}), 3},
+        {"a level that does not read",
+         [&] {
+             Pupil p = pupilOf(2, {{2, 1}}, {{today - 1, 1, 0}});
+             p.levelRead = false;
+             return p;
+         }(),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(periodsAtLevel(c.pupil), c.periods);
+    }
+}
+
+TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
+    // The families: adding 0, 1 or 2; the doubles and the sums of 7 or 8; the rest.
+    const struct {
+        int a, b, family;
+    } families[] = {{0, 5, 0}, {5, 2, 0}, {2, 2, 0}, {3, 3, 1}, {3, 4, 1},
+                    {5, 3, 1}, {4, 4, 1}, {4, 5, 2}, {5, 4, 2}};
+    for (const auto& f : families) EXPECT_EQ(needFamily(f.a * 6 + f.b), f.family) << f.a << "+" << f.b;
+
+    const auto pupil = [](const char* name, std::vector<std::pair<int, SumState>> states) {
+        PupilBrief p;
+        p.name = name;
+        p.states.fill(SumState::Knows);
+        for (auto [i, s] : states) p.states[static_cast<std::size_t>(i)] = s;
+        return p;
+    };
+    const std::vector<PupilBrief> pupils = {
+        pupil("Adam", {{1 * 6 + 2, SumState::Counts}, {4 * 6 + 5, SumState::NotYet}}),
+        pupil("Lou", {{3 * 6 + 4, SumState::Counts}, {4 * 6 + 4, SumState::Counts}}),
+        pupil("Zoé", {}),  // knows everything: in no group
+        pupil("Inès", {{5 * 6 + 4, SumState::NotYet}, {0 * 6 + 0, SumState::NotYet}}),  // 0+0 never asked
+        pupil("Tom",
+              {{3 * 6 + 4, SumState::NotYet}, {2 * 6 + 1, SumState::TooFew}}),  // too few: not counting
+    };
+    const std::vector<NeedGroup> groups = needGroups(pupils);
+    ASSERT_EQ(groups.size(), 3u);
+    const auto names = [](const NeedGroup& g) {
+        std::vector<std::string> out;
+        for (const PupilBrief* p : g.pupils) out.push_back(p->name);
+        return out;
+    };
+    EXPECT_EQ(names(groups[0]), (std::vector<std::string>{"Adam"}));
+    EXPECT_EQ(groups[0].sums, (std::vector<std::pair<int, int>>{{1 * 6 + 2, 1}}));
+    EXPECT_EQ(names(groups[1]), (std::vector<std::string>{"Lou", "Tom"}));
+    EXPECT_EQ(groups[1].sums, (std::vector<std::pair<int, int>>{{3 * 6 + 4, 2}, {4 * 6 + 4, 1}}));
+    EXPECT_EQ(names(groups[2]), (std::vector<std::string>{"Inès"}));
+    EXPECT_EQ(groups[2].sums, (std::vector<std::pair<int, int>>{{5 * 6 + 4, 1}}));
+
+    // Beside a sum to practise, the names; acquired by all: known by every pupil who met it, 3 at least.
+    std::vector<std::string> counting;
+    for (const PupilBrief* p : notKnowing(pupils, 3 * 6 + 4)) counting.push_back(p->name);
+    EXPECT_EQ(counting, (std::vector<std::string>{"Lou", "Tom"}));
+    const std::vector<int> known = knownByAll(pupils);
+    EXPECT_EQ(std::count(known.begin(), known.end(), 2 * 6 + 1), 1);  // Tom has too few answers
+    EXPECT_EQ(std::count(known.begin(), known.end(), 3 * 6 + 4), 0);
+    EXPECT_EQ(std::count(known.begin(), known.end(), 0), 0);
+    EXPECT_EQ(known.size(), 34u - 5u);  // less 1+2, 3+4, 4+4, 4+5 and 5+4
+    EXPECT_EQ(sumsAsked(), 34);
+    EXPECT_FALSE(askedByGame(0));
+    EXPECT_FALSE(askedByGame(35));
 }
 
 TEST(Text, HelpersTable) {
