@@ -394,7 +394,7 @@ table { border-collapse: collapse; }
 .grille tr:first-child td:first-child { border: 0; }
 .grille td.b { border: 2px solid #111; }
 .grande th { font-size: 12px; padding: 0 .2em; }
-.grande td { width: 40px; height: 30px; font-size: 13px; font-weight: bold; }
+.grande td { width: 54px; height: 30px; font-size: 13px; font-weight: bold; white-space: nowrap; }
 .s { background: #33a047; color: #000; }
 .c { background: #a04f00; color: #fff; }
 .p { background: #6e0d12; color: #fff; }
@@ -566,8 +566,8 @@ std::string classSumText(int a, int b, const ClassSum& sum) {
 }
 
 // What the marks and colours say, beside the class's grid.
-std::string keyList() {
-    std::string out = "<ul class=\"cles\" id=\"legende-sommes\">\n";
+std::string keyList(bool withId = true) {
+    std::string out = withId ? "<ul class=\"cles\" id=\"legende-sommes\">\n" : "<ul class=\"cles\">\n";
     const struct {
         SumState state;
         std::string words;
@@ -733,7 +733,8 @@ std::string groupsSection(const ClassFigures& f) {
         for (std::size_t k = 0; k < g.pupils.size(); ++k)
             out += (k ? ", " : "") + escapeHtml(g.pupils[k]->name);
         out += "</p>\n<p class=\"sommes-groupe\">";
-        for (std::size_t k = 0; k < g.sums.size(); ++k)
+        out += "Sommes" + kSp + ": ";
+        for (std::size_t k = 0; k < g.sums.size() && k < kGroupSumsShown; ++k)
             out += (k ? ", " : "") + sumText(g.sums[k].first / 6, g.sums[k].first % 6) + " (" +
                    std::to_string(g.sums[k].second) + ")";
         out += "</p>\n</div>\n";
@@ -872,6 +873,190 @@ void Page::setEmptyFolderHelp(std::string where, std::string subfolder, std::str
     emptyWhere_ = std::move(where);
     emptySubfolder_ = std::move(subfolder);
     emptyHelp_ = std::move(help);
+}
+
+namespace {
+
+const char* const kSheetStyle = R"(
+body { font-family: "Liberation Sans", Arial, sans-serif; color: #000; margin: 1.5em; }
+.fiche { max-width: 46em; margin: 0 auto 3em; }
+.fiche h1 { font-size: 1.6em; margin: 0 0 .1em; }
+.fiche h2 { font-size: 1.05em; margin: .9em 0 .3em; }
+.fiche p { margin: .3em 0; }
+.dates { color: #333; margin: 0 0 .6em; }
+.faits { list-style: none; padding: 0; margin: .4em 0; }
+.faits li { margin: .15em 0; }
+.fiche-corps { display: flex; flex-wrap: wrap; gap: 1em 2em; align-items: flex-start; }
+.cles { list-style: none; margin: 0; padding: 0; font-size: .8em; max-width: 22em; }
+.cles li { margin: .2em 0; }
+.cles .grille { display: inline-table; vertical-align: middle; margin-right: .4em; }
+table { border-collapse: collapse; }
+.grille { border-collapse: separate; border-spacing: 1px; }
+.grille th, .grille td { padding: 0; text-align: center; }
+.grille th { font-size: 11px; font-weight: normal; }
+.grille td { width: 24px; height: 22px; font-size: 13px; line-height: 1; border: 1px solid #555;
+  -webkit-print-color-adjust: exact; print-color-adjust: exact; font-family: "DejaVu Sans", "Liberation Sans", sans-serif; }
+.cles .grille td { width: 17px; height: 17px; font-size: 11px; }
+.grille tr:first-child td:first-child { border: 0; }
+.grille td.b { border: 2px solid #000; }
+.s { background: #33a047; color: #000; }
+.c { background: #a04f00; color: #fff; }
+.p { background: #6e0d12; color: #fff; }
+.r, .j { background: #fff; color: #444; }
+.x { background: #fff; color: #555; }
+.dates-courbe text { font-size: 11px; fill: #000; }
+.dates-courbe .axe { stroke: #000; stroke-width: 1; fill: none; }
+.dates-courbe .seuil { stroke: #000; stroke-width: 1; stroke-dasharray: 3 2; fill: none; }
+.dates-courbe circle { fill: #000; }
+.semaines td, .semaines th { border: 1px solid #777; padding: .1em .5em; font-size: .85em; text-align: right; }
+.semaines th { text-align: left; font-weight: normal; }
+.semaines thead th { font-weight: bold; }
+@media print {
+  @page { size: A4; margin: 12mm; }
+  body { margin: 0; font-size: 10pt; }
+  .fiche { margin: 0; break-after: page; page-break-after: always; break-inside: avoid; }
+  .fiche:last-child { break-after: auto; page-break-after: auto; }
+}
+)";
+
+// The points of every dated result on a time axis from the first period to today: a gap of two
+// weeks shows as one, a pupil who started this week as such.
+std::string dateChart(const Pupil& pupil, int today) {
+    constexpr int width = 460, height = 140, left = 28, top = 10, plotW = 420, plotH = 100;
+    int first = today;
+    std::int32_t best = 0;
+    std::string alternative;
+    for (const Result& r : pupil.results)
+        if (r.date) {
+            first = std::min(first, dayNumber(*r.date));
+            best = std::max(best, r.points);
+        }
+    if (!pupil.sessions.empty()) first = std::min(first, pupil.sessions.front().day);
+    const int span = std::max(1, today - first);
+    const std::int32_t scale = chartTop(best);
+    const auto x = [&](int day) { return left + static_cast<double>(day - first) * plotW / span; };
+    const auto y = [&](std::int32_t points) {
+        return top + plotH - static_cast<double>(points) * plotH / scale;
+    };
+    std::string dots;
+    int shown = 0;
+    for (const Result& r : pupil.results)
+        if (r.date) {
+            dots += "<circle cx=\"" + decimal(x(dayNumber(*r.date))) + "\" cy=\"" + decimal(y(r.points)) +
+                    "\" r=\"2.5\"/>";
+            ++shown;
+        }
+    std::string out = "<svg class=\"dates-courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
+                      " " + std::to_string(height) + "\" width=\"" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(height) +
+                      "\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
+                      escapeHtml(plural(shown, "séance", "séances") + " avec des points, du " +
+                                 dateText(dateOfDay(first)) + " au " + dateText(dateOfDay(today))) +
+                      "</title>";
+    out += "<path class=\"axe\" d=\"M" + std::to_string(left) + " " + std::to_string(top) + "V" +
+           std::to_string(top + plotH) + "H" + std::to_string(left + plotW) + "\"/>";
+    out += "<path class=\"seuil\" d=\"M" + std::to_string(left) + " " + decimal(y(10)) + "H" +
+           std::to_string(left + plotW) + "\"/>";
+    for (const std::int32_t value : {0, 10, scale})
+        out += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + decimal(y(value) + 4) +
+               "\" text-anchor=\"end\">" + std::to_string(value) + "</text>";
+    // The Mondays along the axis, at most about eight labels.
+    const int step = std::max(1, (span / 7 + 7) / 8) * 7;
+    for (int day = first - weekDay(dateOfDay(first)) + 7; day <= today; day += step) {
+        const Date d = dateOfDay(day);
+        out +=
+            "<path class=\"axe\" d=\"M" + decimal(x(day)) + " " + std::to_string(top + plotH) + "v4\"/>";
+        out += "<text x=\"" + decimal(x(day)) + "\" y=\"" + std::to_string(top + plotH + 16) +
+               "\" text-anchor=\"middle\">" + std::to_string(d.day) + "/" + std::to_string(d.month) +
+               "</text>";
+    }
+    return out + dots + "</svg>";
+}
+
+std::string sumList(const std::vector<int>& sums) {
+    std::string out;
+    for (std::size_t k = 0; k < sums.size(); ++k)
+        out += (k ? ", " : "") + sumText(sums[k] / 6, sums[k] % 6);
+    return out;
+}
+
+}  // namespace
+
+std::string sheetsHead(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           escapeHtml(title) + "</title>\n<style>" + kSheetStyle + "</style>\n</head>\n<body>\n";
+}
+
+std::string sheetsFoot() {
+    return "</body>\n</html>\n";
+}
+
+std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
+    const int day = dayNumber(today);
+    std::string out = "<section class=\"fiche\" id=\"eleve-" + std::to_string(row) + "\">\n<h1>" +
+                      escapeHtml(pupil.name) + "</h1>\n<p class=\"dates\">";
+    if (pupil.sessions.empty())
+        out += "Pas encore de séance.";
+    else
+        out += "Première séance le " + dateText(dateOfDay(pupil.sessions.front().day)) +
+               ", dernière le " + dateText(dateOfDay(pupil.sessions.back().day)) + ".";
+    out += "</p>\n<ul class=\"faits\">\n<li>Niveau atteint" + kSp + ": ";
+    if (!pupil.levelRead || pupil.level < 1)
+        out += "inconnu";
+    else if (pupil.level > 8)
+        out += "a réussi le niveau 8, le dernier";
+    else
+        out += std::to_string(pupil.level) + " sur 8";
+    const int sessions = pupil.sessionCount();
+    out += "</li>\n<li>" + plural(sessions, "séance", "séances") + " de jeu, soit " +
+           plural(minutesOf(sessions), "minute", "minutes") + "</li>\n";
+    if (!pupil.results.empty()) {
+        std::int32_t best = 0;
+        for (const Result& r : pupil.results) best = std::max(best, r.points);
+        out += "<li>Meilleure séance" + kSp + ": " + plural(best, "point", "points") + "</li>\n";
+    }
+    out += "</ul>\n";
+    if (!pupil.details.empty()) {
+        std::vector<int> knows, practise;
+        for (int i = 0; i < 36; ++i) {
+            const SumState state = cellState(pupil.sums.cells[static_cast<std::size_t>(i)]);
+            if (state == SumState::Knows) knows.push_back(i);
+            if (state == SumState::Counts || state == SumState::NotYet) practise.push_back(i);
+        }
+        out += "<p id=\"sait\"><strong>Sait par cœur" + kSp + ":</strong> " +
+               (knows.empty() ? std::string("pas encore de somme") : sumList(knows)) + " (" +
+               std::to_string(knows.size()) + (knows.size() > 1 ? " sommes" : " somme") + " sur " +
+               std::to_string(sumsAsked()) + ")</p>\n";
+        out += "<p id=\"entrainer\"><strong>À s'entraîner" + kSp + ":</strong> " +
+               (practise.empty() ? std::string("rien pour l'instant") : sumList(practise)) + "</p>\n";
+        out += "<div class=\"fiche-corps\">\n<div>\n<h2>Les sommes</h2>\n";
+        const std::array<bool, 36> band = levelBand(pupil.level);
+        std::array<GridCell, 36> cells;
+        for (std::size_t i = 0; i < 36; ++i) cells[i] = {cellState(pupil.sums.cells[i]), "", band[i]};
+        gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
+        out += "</div>\n<div>\n<h2>Ce que disent les cases</h2>\n" + keyList(false) + "</div>\n</div>\n";
+    }
+    out += "<h2>Les points de chaque séance</h2>\n" + dateChart(pupil, day) +
+           "\n<p class=\"explication\">Un point par séance enregistrée, à sa date" + kSp +
+           "; la ligne pointillée marque 10 points, qui font passer au niveau suivant" +
+           (pupil.results.empty() ? kSp + "; pas encore de séance avec des points." : std::string(".")) +
+           "</p>\n";
+    const std::vector<WeekPlay> weeks = weeklyPlay(pupil.sessions, day);
+    if (!weeks.empty()) {
+        out +=
+            "<h2>Séances par semaine</h2>\n<table class=\"semaines\"><thead><tr><th>Semaine du</th>"
+            "<th>Séances</th><th>Minutes</th></tr></thead><tbody>";
+        // The last 8 weeks, so that the sheet keeps to one page.
+        const std::size_t from = weeks.size() > 8 ? weeks.size() - 8 : 0;
+        for (std::size_t k = from; k < weeks.size(); ++k)
+            out += "<tr><th>" + dateText(dateOfDay(weeks[k].monday)) + "</th><td>" +
+                   std::to_string(weeks[k].sessions) + "</td><td>" + std::to_string(weeks[k].minutes) +
+                   "</td></tr>";
+        out += "</tbody></table>\n";
+    }
+    return out + "</section>\n";
 }
 
 std::string problemPage(const Problem& problem) {

@@ -60,6 +60,15 @@ private:
     std::string emptyWhere_, emptySubfolder_, emptyHelp_;
 };
 
+// One pupil's sheet, for the family and the school report: the dates, the time played, the level,
+// the sums known by heart and those to practise, the pupil's grid with its legend, the points on
+// a time axis and the periods of each week; nothing meant for the teacher alone. One A4 sheet
+// printed; row is the pupil's number among the class page's rows (the anchor its link goes to).
+std::string pupilSheet(const Pupil& pupil, const Date& today, int row);
+// A page of sheets: sheetsHead, the sheets, sheetsFoot; printed, each sheet on a page of its own.
+std::string sheetsHead(const std::string& title);
+std::string sheetsFoot();
+
 // Why the summary could not be made, in French, for a page in its place.
 struct Problem {
     std::string title;     // what went wrong

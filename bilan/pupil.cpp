@@ -131,6 +131,25 @@ std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
     return out;
 }
 
+int minutesOf(int sessions) {
+    return (sessions * kPeriodSeconds + 30) / 60;
+}
+
+std::vector<WeekPlay> weeklyPlay(const std::vector<SessionDay>& days, int today) {
+    std::vector<WeekPlay> weeks;
+    if (days.empty()) return weeks;
+    const auto mondayOf = [](int day) { return day - weekDay(dateOfDay(day)); };
+    const int last = std::max(today, days.back().day);
+    for (int monday = mondayOf(days.front().day); monday <= last; monday += 7)
+        weeks.push_back({monday, 0, 0});
+    for (const SessionDay& d : days) {
+        WeekPlay& w = weeks[static_cast<std::size_t>((mondayOf(d.day) - weeks.front().monday) / 7)];
+        w.sessions += d.sessions;
+    }
+    for (WeekPlay& w : weeks) w.minutes = minutesOf(w.sessions);
+    return weeks;
+}
+
 int Pupil::sessionCount() const {
     int n = undated;
     for (const SessionDay& d : sessions) n += d.sessions;

@@ -48,6 +48,22 @@ inline constexpr int kPeriodSeconds = 100;
 std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
                                     const std::vector<DetailLine>& details);
 
+// The play of one week, Monday to Sunday: its periods and the minutes they last.
+struct WeekPlay {
+    int monday = 0;  // day number
+    int sessions = 0;
+    int minutes = 0;  // kPeriodSeconds per period, rounded to the nearest minute
+
+    friend bool operator==(const WeekPlay&, const WeekPlay&) = default;
+};
+
+// Every week from the first played one to today's, the weeks without play included (with 0), so
+// that a gap shows as one.
+std::vector<WeekPlay> weeklyPlay(const std::vector<SessionDay>& days, int today);
+
+// The minutes that many periods last, rounded.
+int minutesOf(int sessions);
+
 struct Pupil {
     std::string name;  // the file's name in the player folder
     // Why the file is not counted as a pupil, in French: it does not begin with the player file's

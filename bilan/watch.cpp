@@ -63,16 +63,17 @@ std::vector<Reason> watchReasons(const PupilBrief& p, int today, bool classPlaye
     }
     if (!p.anyPoint && p.sessions >= kNoPointPeriods)
         out.push_back({2, p.sessions, plural(p.sessions, "séance", "séances") + ", aucun point"});
-    if (p.levelRead && p.level >= 1 && p.level <= 8 && p.periodsAtLevel >= kStuckPeriods)
+    // Without any point, staying at the level says nothing more.
+    if (p.anyPoint && p.levelRead && p.level >= 1 && p.level <= 8 && p.periodsAtLevel >= kStuckPeriods)
         out.push_back({3, p.periodsAtLevel,
                        "niveau " + std::to_string(p.level) + " depuis " +
                            plural(p.periodsAtLevel, "séance", "séances")});
     const int peeking = p.recent.troisRegards;
     if (peeking >= kPeekingAnswers && peeking * kPeekingShareOfRight >= p.recent.right())
         out.push_back({4, peeking,
-                       std::to_string(peeking) + " bonnes réponses sans point en 4 semaines" + sp +
-                           ": 3 regards ou plus sous les caches (" + std::to_string(p.recent.right()) +
-                           " bonnes réponses en tout)"});
+                       std::to_string(peeking) + " bonnes réponses sur " +
+                           std::to_string(p.recent.right()) + " sans point en 4 semaines" + sp +
+                           ": regarde sous les caches 3 fois ou plus"});
     return out;
 }
 
@@ -120,10 +121,22 @@ std::vector<NeedGroup> needGroups(const std::vector<PupilBrief>& pupils) {
     std::array<std::array<int, 36>, kNeedGroups> counts{};
     for (int f = 0; f < kNeedGroups; ++f) groups[static_cast<std::size_t>(f)].family = f;
     for (const PupilBrief& p : pupils) {
-        int family = kNeedGroups;
-        for (int i = 0; i < 36; ++i)
-            if (askedByGame(i) && notKnown(p.states[static_cast<std::size_t>(i)]))
-                family = std::min(family, needFamily(i));
+        std::array<int, kNeedGroups> met{}, unknown{};
+        for (int i = 0; i < 36; ++i) {
+            const SumState state = p.states[static_cast<std::size_t>(i)];
+            if (!askedByGame(i) || !(state == SumState::Knows || notKnown(state))) continue;
+            ++met[static_cast<std::size_t>(needFamily(i))];
+            unknown[static_cast<std::size_t>(needFamily(i))] += notKnown(state);
+        }
+        int family = kNeedGroups, largest = kNeedGroups;
+        for (std::size_t f = 0; f < met.size(); ++f) {
+            if (unknown[f] == 0) continue;
+            if (family == kNeedGroups && unknown[f] * kNeedShare >= met[f]) family = static_cast<int>(f);
+            const auto l = static_cast<std::size_t>(largest);
+            if (largest == kNeedGroups || unknown[f] * met[l] > unknown[l] * met[f])
+                largest = static_cast<int>(f);
+        }
+        if (family == kNeedGroups) family = largest;
         if (family == kNeedGroups) continue;
         const auto f = static_cast<std::size_t>(family);
         groups[f].pupils.push_back(&p);

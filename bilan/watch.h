@@ -68,9 +68,13 @@ struct Watched {
 // order of the rows.
 std::vector<Watched> watchList(const std::vector<PupilBrief>& pupils, int today);
 
-// The groups of need: the sums are split into families, the most basic first; a pupil goes into
-// the group of the first family holding a sum the pupil still counts on or gets wrong.
+// The groups of need: the sums are split into families, the most basic first. A pupil goes into
+// the group of the first family in which the pupil does not know yet (counts, or gets wrong) at
+// least one in kNeedShare of the sums met recently; failing that, into the family with the largest
+// such share; a pupil who knows every sum met is in no group.
 inline constexpr int kNeedGroups = 3;
+inline constexpr int kNeedShare = 3;
+inline constexpr std::size_t kGroupSumsShown = 6;  // sums shown for a group
 // The family of a sum a * 6 + b: 0 adding 0, 1 or 2; 1 the doubles and the sums of 7 or 8;
 // 2 the rest.
 int needFamily(int index);

@@ -483,8 +483,7 @@ TEST(WatchList, ReasonsAndTheirThresholds) {
               }),
          true,
          {{4, 134,
-           "134 bonnes réponses sans point en 4 semaines\u00A0: 3 regards ou plus sous les caches "
-           "(254 bonnes réponses en tout)"}}},
+           "134 bonnes réponses sur 254 sans point en 4 semaines\u00A0: regarde sous les caches 3 fois ou plus"}}},
         {with(brief("Chloé", 30, today),
               [](PupilBrief& p) {
                   p.recent = {100, 20, 19, 0};
@@ -500,12 +499,14 @@ TEST(WatchList, ReasonsAndTheirThresholds) {
         {with(brief("Abîmé", 0, -1), [](PupilBrief& p) { p.toCheck = "la fiche est vide"; }),
          true,
          {{0, 0, "fiche à vérifier (la fiche est vide)"}, {1, 0, "n'a pas encore joué"}}},
+        // Without any point, staying at the level says nothing more.
         {with(brief("Tout", 25, today - 9),
               [](PupilBrief& p) { p.anyPoint = false, p.periodsAtLevel = 25; }),
          true,
-         {{1, 9, "pas joué depuis 9 jours"},
-          {2, 25, "25 séances, aucun point"},
-          {3, 25, "niveau 2 depuis 25 séances"}}},
+         {{1, 9, "pas joué depuis 9 jours"}, {2, 25, "25 séances, aucun point"}}},
+        {with(brief("Tout", 25, today - 9), [](PupilBrief& p) { p.periodsAtLevel = 25; }),
+         true,
+         {{1, 9, "pas joué depuis 9 jours"}, {3, 25, "niveau 2 depuis 25 séances"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pupil.name);
@@ -564,6 +565,34 @@ TEST(WatchList, PeriodsAtTheCurrentLevel) {
     }
 }
 
+TEST(Weeks, PeriodsAndMinutesOfEveryWeekGapsIncluded) {
+    const int thursday = dayNumber({2026, 12, 17}), monday = thursday - 3;
+    const struct {
+        const char* what;
+        std::vector<SessionDay> days;
+        std::vector<WeekPlay> weeks;
+    } cases[] = {
+        {"never played", {}, {}},
+        {"started this week", {{monday + 1, 2, 0}}, {{monday, 2, 3}}},
+        {"a gap of two weeks, and Sunday in its own week",
+         {{monday - 28, 1, 0}, {monday - 22, 3, 1}, {monday, 1, 0}, {thursday, 5, 0}},
+         {{monday - 28, 4, 7},
+          {monday - 21, 0, 0},
+          {monday - 14, 0, 0},
+          {monday - 7, 0, 0},
+          {monday, 6, 10}}},
+        {"stopped three weeks ago",
+         {{monday - 21, 9, 0}},
+         {{monday - 21, 9, 15}, {monday - 14, 0, 0}, {monday - 7, 0, 0}, {monday, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(weeklyPlay(c.days, thursday), c.weeks);
+    }
+    EXPECT_EQ(minutesOf(1), 2);  // 100 s
+    EXPECT_EQ(minutesOf(3), 5);  // 300 s
+}
+
 TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
     // The families: adding 0, 1 or 2; the doubles and the sums of 7 or 8; the rest.
     const struct {
@@ -579,13 +608,17 @@ TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
         for (auto [i, s] : states) p.states[static_cast<std::size_t>(i)] = s;
         return p;
     };
+    std::vector<std::pair<int, SumState>> basics;  // 9 of the 26 sums of the first family
+    for (int i = 1; i <= 9; ++i) basics.push_back({i, SumState::Counts});
     const std::vector<PupilBrief> pupils = {
+        // 1 of 26 in the first family is not enough; 1 of the 2 of the last is
         pupil("Adam", {{1 * 6 + 2, SumState::Counts}, {4 * 6 + 5, SumState::NotYet}}),
-        pupil("Lou", {{3 * 6 + 4, SumState::Counts}, {4 * 6 + 4, SumState::Counts}}),
+        pupil("Léo", basics),
+        pupil("Lou", {{3 * 6 + 4, SumState::Counts}, {4 * 6 + 4, SumState::Counts}}),  // 2 of 6
         pupil("Zoé", {}),  // knows everything: in no group
         pupil("Inès", {{5 * 6 + 4, SumState::NotYet}, {0 * 6 + 0, SumState::NotYet}}),  // 0+0 never asked
-        pupil("Tom",
-              {{3 * 6 + 4, SumState::NotYet}, {2 * 6 + 1, SumState::TooFew}}),  // too few: not counting
+        // 1 of 6 and too few answers to 2+1: no share large enough, the largest
+        pupil("Tom", {{3 * 6 + 4, SumState::NotYet}, {2 * 6 + 1, SumState::TooFew}}),
     };
     const std::vector<NeedGroup> groups = needGroups(pupils);
     ASSERT_EQ(groups.size(), 3u);
@@ -594,12 +627,12 @@ TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
         for (const PupilBrief* p : g.pupils) out.push_back(p->name);
         return out;
     };
-    EXPECT_EQ(names(groups[0]), (std::vector<std::string>{"Adam"}));
-    EXPECT_EQ(groups[0].sums, (std::vector<std::pair<int, int>>{{1 * 6 + 2, 1}}));
+    EXPECT_EQ(names(groups[0]), (std::vector<std::string>{"Léo"}));
+    EXPECT_EQ(groups[0].sums.size(), 9u);
     EXPECT_EQ(names(groups[1]), (std::vector<std::string>{"Lou", "Tom"}));
     EXPECT_EQ(groups[1].sums, (std::vector<std::pair<int, int>>{{3 * 6 + 4, 2}, {4 * 6 + 4, 1}}));
-    EXPECT_EQ(names(groups[2]), (std::vector<std::string>{"Inès"}));
-    EXPECT_EQ(groups[2].sums, (std::vector<std::pair<int, int>>{{5 * 6 + 4, 1}}));
+    EXPECT_EQ(names(groups[2]), (std::vector<std::string>{"Adam", "Inès"}));
+    EXPECT_EQ(groups[2].sums, (std::vector<std::pair<int, int>>{{4 * 6 + 5, 1}, {5 * 6 + 4, 1}}));
 
     // Beside a sum to practise, the names; acquired by all: known by every pupil who met it, 3 at least.
     std::vector<std::string> counting;
@@ -609,7 +642,7 @@ TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
     EXPECT_EQ(std::count(known.begin(), known.end(), 2 * 6 + 1), 1);  // Tom has too few answers
     EXPECT_EQ(std::count(known.begin(), known.end(), 3 * 6 + 4), 0);
     EXPECT_EQ(std::count(known.begin(), known.end(), 0), 0);
-    EXPECT_EQ(known.size(), 34u - 5u);  // less 1+2, 3+4, 4+4, 4+5 and 5+4
+    EXPECT_EQ(known.size(), 34u - 13u);  // less Léo's 9 (1+2 among them), 3+4, 4+4, 4+5 and 5+4
     EXPECT_EQ(sumsAsked(), 34);
     EXPECT_FALSE(askedByGame(0));
     EXPECT_FALSE(askedByGame(35));
