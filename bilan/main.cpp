@@ -39,6 +39,7 @@
 
 #include "bilan/dates.h"
 #include "bilan/figures.h"
+#include "bilan/history.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/table.h"
@@ -654,6 +655,26 @@ int run(int argc, char** argv, std::string& box) {
         targets.push_back(std::make_unique<FileTarget>(options.csvDetails));
         detailsOut = targets.back().get();
     }
+    // The history file beside the page, for "Depuis le dernier bilan".
+    std::string historyPath;
+    if (options.open)
+        historyPath = openPath.substr(0, openPath.size() - 5) + "-historique.tsv";
+    else if (!options.html.empty() && options.html.front() != "-") {
+        historyPath = options.html.front();
+        if (historyPath.size() > 5 && historyPath.compare(historyPath.size() - 5, 5, ".html") == 0)
+            historyPath.resize(historyPath.size() - 5);
+        historyPath += "-historique.tsv";
+    }
+    std::optional<Snapshot> before;
+    if (!historyPath.empty() && !options.pupilGiven) {
+        try {
+            before = parseSnapshot(readWholeFile(disk, historyPath));
+        } catch (...) {
+            // no history yet, or one that cannot be read: this summary starts one
+        }
+        targets.push_back(std::make_unique<FileTarget>(historyPath));
+    }
+    Target* historyOut = historyPath.empty() || options.pupilGiven ? nullptr : targets.back().get();
     Target* sheetsOut = nullptr;
     if (!options.sheets.empty()) {
         targets.push_back(std::make_unique<FileTarget>(options.sheets));
@@ -712,6 +733,7 @@ int run(int argc, char** argv, std::string& box) {
 
     ClassFigures figures(today);
     Page page(options.folder);
+    page.setHistory(historyOut != nullptr, std::move(before));
     if (sheetsOut) {
         page.setSheets(sheetsLink(options.sheets, options.open           ? openPath
                                                   : options.html.empty() ? ""
@@ -773,6 +795,7 @@ int run(int argc, char** argv, std::string& box) {
         }
 
     if (sheetsOut) sheetsOut->write(sheetsFoot());
+    if (historyOut) historyOut->write(formatSnapshot(snapshotOf(figures.briefs, dayNumber(today))));
     int status = 0;
     for (const auto& t : targets)
         if (const std::string error = t->finish(); !error.empty()) {

@@ -414,6 +414,8 @@ details p { margin: .2em 0; max-width: 26em; }
 #a-travailler li { margin: .3em 0; }
 .explication { font-size: .85em; color: #444; max-width: 28em; }
 #pas-eleves li { margin: .2em 0; }
+#depuis { margin: .5em 0 1em; }
+#changements { margin: 0; padding-left: 1.4em; }
 #a-verifier, #aucun-eleve { border: 2px solid #6e0d12; padding: .2em 1em; margin: 1em 0; max-width: 60em; }
 #a-verifier li { margin: .4em 0; }
 .verifier { font-weight: bold; }
@@ -749,6 +751,39 @@ std::string groupsSection(const ClassFigures& f) {
     return out;
 }
 
+std::string nameList(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + escapeHtml(names[k]);
+    return out;
+}
+
+// What changed since the summary written before into the same place.
+std::string sinceLast(const ClassFigures& f, bool history, const std::optional<Snapshot>& before) {
+    if (!history) return {};
+    std::string out = "<section id=\"depuis\">\n<h2>Depuis le dernier bilan";
+    if (!before)
+        return out + "</h2>\n<p>C'est le premier bilan écrit à cette place" + kSp +
+               ": le prochain dira ce qui a changé depuis celui-ci.</p>\n</section>\n";
+    out += " (du " + dateText(dateOfDay(before->day)) + ")</h2>\n<ul id=\"changements\">\n";
+    const Changes c = changesSince(*before, f.briefs, dayNumber(f.today));
+    out += "<li>" + plural(c.sessions, "séance jouée", "séances jouées") + " par la classe</li>\n";
+    if (!c.levels.empty()) {
+        out += "<li id=\"niveaux-gagnes\">Niveaux gagnés" + kSp + ": ";
+        for (std::size_t k = 0; k < c.levels.size(); ++k)
+            out += (k ? ", " : "") + escapeHtml(c.levels[k].name) + " (" +
+                   std::to_string(c.levels[k].from) + " → " + std::to_string(c.levels[k].to) + ")";
+        out += "</li>\n";
+    }
+    if (!c.started.empty())
+        out += "<li id=\"commence\">Ont commencé" + kSp + ": " + nameList(c.started) + "</li>\n";
+    if (!c.stopped.empty())
+        out += "<li id=\"arrete\">Ont cessé de jouer (pas de séance depuis " +
+               std::to_string(kAbsentDays) + " jours)" + kSp + ": " + nameList(c.stopped) + "</li>\n";
+    if (!c.arrived.empty())
+        out += "<li id=\"nouveaux\">Nouveaux élèves" + kSp + ": " + nameList(c.arrived) + "</li>\n";
+    return out + "</ul>\n</section>\n";
+}
+
 // The pupils whose file needs the teacher, at the top of the page.
 std::string toCheck(const ClassFigures& f) {
     if (f.toCheck.empty()) return {};
@@ -819,6 +854,7 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     if (figures.pupils == 0)
         head += noPupil(emptyWhere_.empty() ? folder_ : emptyWhere_, emptySubfolder_, emptyHelp_);
     head += "<div class=\"agir\">\n" + watchSection(figures) + groupsSection(figures) + "</div>\n";
+    head += sinceLast(figures, history_, before_);
     head += toCheck(figures);
     head += overview(figures);
     head += classSums(figures);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bilan/figures.h"
+#include "bilan/history.h"
 #include "bilan/output.h"
 #include "bilan/pupil.h"
 
@@ -45,6 +46,13 @@ public:
     // to; empty: no link. Set before the first row.
     void setSheets(std::string href) { sheets_ = std::move(href); }
 
+    // "Depuis le dernier bilan": history says whether the summary keeps a history file beside the
+    // page, before is what it held (nothing for the first summary written there).
+    void setHistory(bool history, std::optional<Snapshot> before) {
+        history_ = history;
+        before_ = std::move(before);
+    }
+
     // Whether the rows are still in the spool file (for tests).
     bool spooling() const { return spool_ != nullptr; }
 
@@ -53,6 +61,8 @@ private:
 
     std::string folder_;
     std::string sheets_;
+    bool history_ = false;
+    std::optional<Snapshot> before_;
     int rowCount_ = 0;
     std::FILE* spool_ = nullptr;  // the rows; null when there is no spool file
     std::size_t spooled_ = 0;     // bytes of rows in the spool file

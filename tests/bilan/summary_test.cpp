@@ -15,6 +15,7 @@
 #include "bilan/chart.h"
 #include "bilan/dates.h"
 #include "bilan/figures.h"
+#include "bilan/history.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/sums.h"
@@ -591,6 +592,64 @@ TEST(Weeks, PeriodsAndMinutesOfEveryWeekGapsIncluded) {
     }
     EXPECT_EQ(minutesOf(1), 2);  // 100 s
     EXPECT_EQ(minutesOf(3), 5);  // 300 s
+}
+
+TEST(History, TheFileReadBackAndWhatChangedSince) {
+    const int before = dayNumber({2026, 12, 10}), today = before + 7;
+    const auto pupil = [](const char* name, std::int32_t level, int sessions, int lastDay) {
+        PupilBrief p;
+        p.name = name;
+        p.levelRead = level > 0;
+        p.level = level;
+        p.sessions = sessions;
+        p.lastDay = lastDay;
+        return p;
+    };
+    std::vector<PupilBrief> then = {pupil("Adam", 2, 10, before), pupil("Lou", 1, 0, -1),
+                                    pupil("Zoé", 3, 8, before - 2), pupil("Abîmé", 0, 4, before - 30),
+                                    pupil("Tab\tbé", 1, 1, before)};
+    const Snapshot snapshot = snapshotOf(then, before);
+    const std::string text = formatSnapshot(snapshot);
+    EXPECT_EQ(text,
+              "calquino bilan\t2026-12-10\nAdam\t2\t10\t2026-12-10\nLou\t1\t0\t\nZoé\t3\t8\t2026-12-08\n"
+              "Abîmé\t?\t4\t2026-11-10\n");  // a name with a tab is left out
+    EXPECT_EQ(parseSnapshot(text), snapshot);
+    const struct {
+        const char* text;
+        bool reads;
+        std::size_t pupils;
+    } files[] = {
+        {"", false, 0},
+        {"<html>\n", false, 0},
+        {"calquino bilan\t2026-13-10\n", false, 0},
+        {"calquino bilan\t2026-12-10\n", true, 0},
+        {"calquino bilan\t2026-12-10\nAdam\tdeux\t1\t\nLou\t1\t2\t2026-12-01\nZoé\t1\t2", true,
+         1},  // torn
+        {"calquino bilan\t2026-12-10\nAdam\t-1\t1\t\n", true, 1},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.text);
+        const std::optional<Snapshot> read = parseSnapshot(f.text);
+        EXPECT_EQ(read.has_value(), f.reads);
+        if (read) {
+            EXPECT_EQ(read->pupils.size(), f.pupils);
+        }
+    }
+
+    // A week later: Adam moved up and played, Lou started, Zoé stopped, Nina arrived.
+    const std::vector<PupilBrief> now = {pupil("Adam", 4, 13, today), pupil("Lou", 1, 2, today - 1),
+                                         pupil("Zoé", 3, 8, before - 2),
+                                         pupil("Abîmé", 0, 4, before - 30), pupil("Nina", 1, 1, today)};
+    const Changes c = changesSince(snapshot, now, today);
+    EXPECT_EQ(c.levels, (std::vector<Changes::Level>{{"Adam", 2, 4}}));
+    EXPECT_EQ(c.started, (std::vector<std::string>{"Lou", "Nina"}));
+    EXPECT_EQ(c.stopped, (std::vector<std::string>{"Zoé"}));
+    EXPECT_EQ(c.arrived, (std::vector<std::string>{"Nina"}));
+    EXPECT_EQ(c.sessions, 3 + 2 + 1);
+    // The same day again: nobody stopped, nothing played.
+    const Changes same = changesSince(snapshotOf(now, today), now, today);
+    EXPECT_TRUE(same.stopped.empty() && same.levels.empty() && same.started.empty());
+    EXPECT_EQ(same.sessions, 0);
 }
 
 TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
