@@ -421,6 +421,7 @@ details p { margin: .2em 0; max-width: 26em; }
 .verifier { font-weight: bold; }
 .agir { display: flex; flex-wrap: wrap; gap: 0 2em; align-items: flex-start; }
 #surveiller, #groupes { flex: 1 1 26em; max-width: 40em; }
+#surveiller .explication, #groupes .explication { max-width: none; }
 #surveiller { border-left: 4px solid #6e0d12; padding-left: .8em; }
 #a-surveiller { margin: 0; padding-left: 1.6em; }
 #a-surveiller li { margin: .25em 0; }
@@ -741,13 +742,17 @@ std::string groupsSection(const ClassFigures& f) {
                    std::to_string(g.sums[k].second) + ")";
         out += "</p>\n</div>\n";
     }
-    out += "<p class=\"explication\">Au plus " + std::to_string(kNeedGroups) +
-           " groupes, des sommes les plus simples aux autres" + kSp + ": " + needFamilyTitle(0) + ", " +
-           needFamilyTitle(1) + ", " + needFamilyTitle(2) +
-           ". Chaque élève est dans le premier groupe dont il compte encore (ou se trompe sur) au moins "
-           "une somme" +
-           kSp +
-           "; entre parenthèses, combien d'élèves du groupe ne la savent pas encore.</p>\n</section>\n";
+    out +=
+        "<p class=\"explication\">Au plus " + std::to_string(kNeedGroups) +
+        " groupes, des sommes les plus simples aux autres" + kSp + ": " + needFamilyTitle(0) + ", " +
+        needFamilyTitle(1) + ", " + needFamilyTitle(2) +
+        ". Chaque élève est dans le premier groupe dont il ne sait pas encore (il compte, ou se trompe) "
+        "au moins une somme sur " +
+        std::to_string(kNeedShare) +
+        " parmi celles qu'il a rencontrées récemment, sinon dans celui où il en sait le moins" + kSp +
+        "; pour chaque groupe, les " + std::to_string(kGroupSumsShown) +
+        " sommes que le plus d'élèves du groupe ne savent pas encore, et entre parenthèses combien.</p>\n"
+        "</section>\n";
     return out;
 }
 
@@ -920,9 +925,11 @@ body { font-family: "Liberation Sans", Arial, sans-serif; color: #000; margin: 1
 .fiche h2 { font-size: 1.05em; margin: .9em 0 .3em; }
 .fiche p { margin: .3em 0; }
 .dates { color: #333; margin: 0 0 .6em; }
+.explication { font-size: .8em; max-width: 40em; }
 .faits { list-style: none; padding: 0; margin: .4em 0; }
 .faits li { margin: .15em 0; }
-.fiche-corps { display: flex; flex-wrap: wrap; gap: 1em 2em; align-items: flex-start; }
+.fiche-corps { display: flex; flex-wrap: wrap; gap: .5em 2em; align-items: flex-start; }
+.fiche-corps .explication { max-width: 26em; }
 .cles { list-style: none; margin: 0; padding: 0; font-size: .8em; max-width: 22em; }
 .cles li { margin: .2em 0; }
 .cles .grille { display: inline-table; vertical-align: middle; margin-right: .4em; }
@@ -950,7 +957,8 @@ table { border-collapse: collapse; }
 @media print {
   @page { size: A4; margin: 12mm; }
   body { margin: 0; font-size: 10pt; }
-  .fiche { margin: 0; break-after: page; page-break-after: always; break-inside: avoid; }
+  .fiche { margin: 0; break-after: page; page-break-after: always; }
+  .fiche h2 { margin: .6em 0 .2em; }
   .fiche:last-child { break-after: auto; page-break-after: auto; }
 }
 )";
@@ -958,7 +966,7 @@ table { border-collapse: collapse; }
 // The points of every dated result on a time axis from the first period to today: a gap of two
 // weeks shows as one, a pupil who started this week as such.
 std::string dateChart(const Pupil& pupil, int today) {
-    constexpr int width = 460, height = 140, left = 28, top = 10, plotW = 420, plotH = 100;
+    constexpr int width = 400, height = 130, left = 28, top = 10, plotW = 362, plotH = 90;
     int first = today;
     std::int32_t best = 0;
     std::string alternative;
@@ -1074,15 +1082,16 @@ std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
         gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
         out += "</div>\n<div>\n<h2>Ce que disent les cases</h2>\n" + keyList(false) + "</div>\n</div>\n";
     }
-    out += "<h2>Les points de chaque séance</h2>\n" + dateChart(pupil, day) +
+    out += "<div class=\"fiche-corps\">\n<div>\n<h2>Les points de chaque séance</h2>\n" +
+           dateChart(pupil, day) +
            "\n<p class=\"explication\">Un point par séance enregistrée, à sa date" + kSp +
            "; la ligne pointillée marque 10 points, qui font passer au niveau suivant" +
            (pupil.results.empty() ? kSp + "; pas encore de séance avec des points." : std::string(".")) +
-           "</p>\n";
+           "</p>\n</div>\n";
     const std::vector<WeekPlay> weeks = weeklyPlay(pupil.sessions, day);
     if (!weeks.empty()) {
         out +=
-            "<h2>Séances par semaine</h2>\n<table class=\"semaines\"><thead><tr><th>Semaine du</th>"
+            "<div>\n<h2>Séances par semaine</h2>\n<table class=\"semaines\"><thead><tr><th>Semaine du</th>"
             "<th>Séances</th><th>Minutes</th></tr></thead><tbody>";
         // The last 8 weeks, so that the sheet keeps to one page.
         const std::size_t from = weeks.size() > 8 ? weeks.size() - 8 : 0;
@@ -1090,8 +1099,9 @@ std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
             out += "<tr><th>" + dateText(dateOfDay(weeks[k].monday)) + "</th><td>" +
                    std::to_string(weeks[k].sessions) + "</td><td>" + std::to_string(weeks[k].minutes) +
                    "</td></tr>";
-        out += "</tbody></table>\n";
+        out += "</tbody></table>\n</div>\n";
     }
+    out += "</div>\n";
     return out + "</section>\n";
 }
 

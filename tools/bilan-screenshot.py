@@ -128,9 +128,9 @@ def main():
         browse(page, "--no-pdf-header-footer", "--print-to-pdf=" + pdf, lang=None)
         grey_page(pdf, shots["bilan-print"])
         # A pupil's sheet, printed as the print dialog does by default (no background graphics).
-        pupil = os.path.join(scratch, "chloe.html")
-        subprocess.run([bilan, "--eleve", "Chloé", "--html", pupil], cwd=scratch, check=True)
-        pdf = os.path.join(scratch, "chloe.pdf")
+        pupil = os.path.join(scratch, "eleve.html")
+        subprocess.run([bilan, "--eleve", "Inès", "--html", pupil], cwd=scratch, check=True)
+        pdf = os.path.join(scratch, "eleve.pdf")
         browse(pupil, "--no-pdf-header-footer", "--print-to-pdf=" + pdf, lang=None)
         grey_page(pdf, shots["bilan-eleve-print"])
         for shot in shots.values():
