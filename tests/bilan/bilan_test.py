@@ -557,6 +557,26 @@ class CommandTest(unittest.TestCase):
         self.assertFalse(os.path.exists(out), "a page was written for a folder that cannot be listed")
         self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves"])
 
+    def test_one_pupils_sheet(self):
+        folder = Folder(self)
+        folder.add("Lou", player_file(2, [result("01/12/2025", 1, 12)]))
+        folder.add("Notes", b"pas une fiche\r\n")
+        done = run(["--eleve", "Lou", folder.path])
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        root = page_dom.parse(done.stdout.decode())
+        self.assertEqual([h1.text() for h1 in root.iter("h1")], ["Lou"])
+        self.assertIn("1 séance de jeu, soit 2 minutes", root.text())
+        for args, code, message in [
+            (["--eleve", "Zoé"], 1, "aucune fiche d'élève «\xa0Zoé\xa0»"),
+            (["--eleve", "Notes"], 1, "Notes\xa0: ne commence pas"),
+            (["--eleve", "Lou", "--csv", "-"], 2, "--eleve ne va qu'avec --html"),
+            (["--eleve="], 2, "le nom de l'élève est vide"),
+        ]:
+            with self.subTest(args=args):
+                done = run(args + [folder.path])
+                self.assertEqual((done.returncode, done.stdout), (code, b""))
+                self.assertIn(message, done.stderr.decode())
+
     def test_outputs_through_a_link_and_into_a_pipe(self):
         folder = Folder(self)
         folder.add("Lou", player_file(2, [result("01/12/2025", 2, 6)]))
