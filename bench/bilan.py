@@ -18,9 +18,14 @@ when a measurement cannot be made.
   the page (which reads every detail file for the grids of the sums) and the table of answers
   (--csv-details), and the peak memory of both;
 - a class of 30 pupils of the same shape (1,000 results and 2,000 answers each): the page;
+- one pupil's sheet (--eleve) in that class of 500, which reads that pupil alone;
 - then the bounds the page keeps, each figure beside its bound: for 500 pupils x (1,000 results +
-  2,000 answers) a page under 5 MB written in under 1 s, and a class of 30 in under 50 ms (the
-  median wall-clock time; the CPU time beside it shows what a busy machine adds)."""
+  2,000 answers) a page under 5 MB written in under 1 s, a class of 30 in under 50 ms, and a
+  pupil's sheet in under 50 ms (the median wall-clock time; the CPU time beside it shows what a
+  busy machine adds);
+- with --before OTHER_BUILD, the page of 500 pupils and of 30 written by the other build's
+  calquino-bilan too, each run of one build next to a run of the other, so that a busy machine
+  weighs on both alike."""
 
 import argparse
 import datetime
@@ -107,6 +112,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default="build")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--before", help="another build folder to measure beside this one")
     args = parser.parse_args()
     bilan = os.path.abspath(os.path.join(args.build, "bilan", "calquino-bilan"))
     if not os.access(bilan, os.X_OK):
@@ -145,6 +151,21 @@ def main():
         write_details(fixtures.details_folder(os.path.join(scratch, "trente")), 30, 2000)
         thirty_page = measure([bilan, "--html", page, thirty], args.runs)
         thirty_size = os.path.getsize(page)
+        sheet = os.path.join(scratch, "eleve.html")
+        one_sheet = measure([bilan, "--eleve", "Élève 250", "--html", sheet, detailed], args.runs)
+        sheet_size = os.path.getsize(sheet)
+
+        compared = []
+        if args.before:
+            old = os.path.abspath(os.path.join(args.before, "bilan", "calquino-bilan"))
+            for what, folder in (("page, 500 pupils x (1,000 results + 2,000 answers)", detailed),
+                                 ("page, 30 pupils of the same shape", thirty)):
+                pairs = [(measure([old, "--html", page, folder], 1), measure([bilan, "--html", page, folder], 1))
+                         for _ in range(args.runs)]
+                compared.append((what, statistics.median(p[0][1] for p in pairs),
+                                 statistics.median(p[0][3] for p in pairs),
+                                 statistics.median(p[1][1] for p in pairs),
+                                 statistics.median(p[1][3] for p in pairs)))
 
         def ms(v):
             return "%.0f ms" % (v * 1000)
@@ -173,6 +194,8 @@ def main():
         rows += [
             ("a class of 30 pupils of the same shape: page only, min / median", times(thirty_page)),
             ("page written for the class of 30", "%.2f MB" % (thirty_size / 1e6)),
+            ("one pupil's sheet (--eleve) in the class of 500 with details, min / median", times(one_sheet)),
+            ("sheet written", "%.0f kB" % (sheet_size / 1e3)),
         ]
         print_table(["calquino-bilan", "figure"], rows)
         print()
@@ -187,7 +210,14 @@ def main():
              "%s (CPU %s)" % (ms(details_page[1]), ms(details_page[3])), "< 1 s", within(details_page[1] < 1)),
             ("page, 30 pupils of the same shape: median wall time",
              "%s (CPU %s)" % (ms(thirty_page[1]), ms(thirty_page[3])), "< 50 ms", within(thirty_page[1] < 0.05)),
+            ("a pupil's sheet: median wall time",
+             "%s (CPU %s)" % (ms(one_sheet[1]), ms(one_sheet[3])), "< 50 ms", within(one_sheet[1] < 0.05)),
         ])
+        if compared:
+            print()
+            print_table(["median of runs side by side", "before", "after"], [
+                (what, "%s (CPU %s)" % (ms(a), ms(b)), "%s (CPU %s)" % (ms(c), ms(d)))
+                for what, a, b, c, d in compared])
     finally:
         shutil.rmtree(scratch, True)
 

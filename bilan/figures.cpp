@@ -7,7 +7,7 @@
 namespace calquino::bilan {
 
 SumState ClassSum::state() const {
-    if (met() == 0) return tooFew > 0 ? SumState::TooFew : SumState::Never;
+    if (met() < kFewestPupils) return met() + tooFew > 0 ? SumState::TooFew : SumState::Never;
     if (notYet >= counts && notYet >= knows) return SumState::NotYet;
     if (counts >= knows) return SumState::Counts;
     return SumState::Knows;
@@ -18,7 +18,7 @@ int ClassSum::inState() const {
     case SumState::Knows: return knows;
     case SumState::Counts: return counts;
     case SumState::NotYet: return notYet;
-    case SumState::TooFew: return tooFew;
+    case SumState::TooFew: return met();
     case SumState::Never: break;
     }
     return 0;
@@ -53,6 +53,7 @@ void ClassFigures::add(const Pupil& pupil) {
         return;
     }
     ++pupils;
+    briefs.push_back(briefOf(pupil, pupils - 1));
     if (!pupil.toCheck.empty()) toCheck.push_back({pupil.name, pupil.toCheck, pupil.whatToDo});
     if (pupil.levelRead && pupil.level >= 1) {
         ++atLevel[static_cast<std::size_t>(std::min<std::int32_t>(pupil.level, 8) - 1)];

@@ -13,6 +13,7 @@
 
 #include "bilan/pupil.h"
 #include "bilan/sums.h"
+#include "bilan/watch.h"
 
 namespace calquino::bilan {
 
@@ -28,8 +29,9 @@ struct ClassSum {
 
     int met() const { return knows + counts + notYet; }  // pupils with a state of their own
     int toHelp() const { return counts + notYet; }       // pupils who do not know it yet
-    // The state most pupils show (a tie goes to the weaker); TooFew when no pupil has enough
-    // recent answers but some answered, Never when none did.
+    // The state most pupils with enough recent answers show (a tie goes to the weaker); TooFew
+    // when fewer than kFewestPupils pupils have enough recent answers but some answered, Never
+    // when none did.
     SumState state() const;
     // The pupils in that state.
     int inState() const;
@@ -70,7 +72,8 @@ struct ClassFigures {
     std::array<ClassSum, 36> sums{};
     std::int32_t bestPoints = 0;  // the best points of the class, 0 when nobody scored
     std::vector<NotPupil> notPupils;
-    std::vector<ToCheck> toCheck;  // pupils, counted above
+    std::vector<ToCheck> toCheck;    // pupils, counted above
+    std::vector<PupilBrief> briefs;  // every pupil, in the rows' order
 };
 
 }  // namespace calquino::bilan

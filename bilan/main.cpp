@@ -12,9 +12,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #ifndef _WIN32
 #include <QApplication>
 #include <QMessageBox>
@@ -30,12 +32,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bilan/dates.h"
 #include "bilan/figures.h"
+#include "bilan/history.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/table.h"
@@ -43,6 +47,8 @@
 #include "records/date_text.h"
 #include "records/details.h"
 #include "records/disk.h"
+#include "records/lock.h"
+#include "records/pending.h"
 #include "records/player_io.h"
 
 #ifdef _WIN32
@@ -63,6 +69,7 @@ namespace {
 
 constexpr const char* kProgram = "calquino-bilan";
 constexpr const char* kPageName = "bilan-de-la-classe.html";
+constexpr const char* kSheetsName = "bilan-des-eleves.html";  // beside the page of --open
 
 // The help text from the options on.
 const char* const kUsageOptions =
@@ -72,7 +79,12 @@ const char* const kUsageOptions =
     "                  «\u00A0-\u00A0»\u00A0: la sortie standard\n"
     "  --csv-details FICHIER  écrit le tableau des réponses (une ligne par réponse jugée) dans\n"
     "                  FICHIER\u00A0; «\u00A0-\u00A0»\u00A0: la sortie standard\n"
+    "  --fiches FICHIER  écrit la fiche de chaque élève (une page A4 par élève, à imprimer d'un\n"
+    "                  coup) dans FICHIER\u00A0; chaque ligne de la page du bilan y mène\n"
+    "  --eleve NOM     écrit seulement la fiche de l'élève NOM, pour sa famille (dans le fichier\n"
+    "                  de --html, ou sur la sortie standard)\n"
     "  --open          écrit la page dans le dossier de cache et l'ouvre dans le navigateur\u00A0;\n"
+    "                  les fiches des élèves vont à côté\u00A0;\n"
     "                  en cas d'échec, une page (ou une fenêtre) dit ce qui a été cherché, où,\n"
     "                  et que faire\n"
     "  --help          affiche cette aide\n"
@@ -87,7 +99,8 @@ const char* const kUsageOptions =
 // The help text; the folders' names come from the player records.
 std::string usage() {
     const std::string details(kDetailFolderName);
-    return "Usage\u00A0: calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--open] [DOSSIER]\n"
+    return "Usage\u00A0: calquino-bilan [--html FICHIER] [--csv FICHIER] [--csv-details FICHIER] [--fiches FICHIER]\n"
+           "                      [--eleve NOM] [--open] [DOSSIER]\n"
            "\n"
            "Fait le bilan de la classe à partir des fiches des élèves rangées dans DOSSIER\n"
            "(par défaut " +
@@ -102,6 +115,9 @@ struct Options {
     std::vector<std::string> html;  // "-" is standard output
     std::string csv;
     std::string csvDetails;
+    std::string sheets;  // --fiches
+    std::string pupil;   // --eleve
+    bool pupilGiven = false;
     bool open = false;
     std::string folder = playerFolderPath();
 };
@@ -113,7 +129,7 @@ struct UsageError {
 // Returns false when the program is done (--help, --version).
 bool parse(int argc, char** argv, Options& options) {
     bool folderGiven = false, htmlGiven = false, csvGiven = false, detailsGiven = false,
-         onlyFolder = false;
+         sheetsGiven = false, onlyFolder = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -161,6 +177,20 @@ bool parse(int argc, char** argv, Options& options) {
             if (detailsGiven) throw UsageError{"--csv-details est donné deux fois"};
             options.csvDetails = takeValue();
             detailsGiven = true;
+        } else if (arg == "--fiches") {
+            if (sheetsGiven) throw UsageError{"--fiches est donné deux fois"};
+            options.sheets = takeValue();
+            sheetsGiven = true;
+        } else if (arg == "--eleve") {
+            if (options.pupilGiven) throw UsageError{"--eleve est donné deux fois"};
+            if (hasValue) {
+                options.pupil = value;
+            } else {
+                if (i + 1 >= argc) throw UsageError{"l'option --eleve demande le nom d'un élève"};
+                options.pupil = argv[++i];
+            }
+            if (options.pupil.empty()) throw UsageError{"le nom de l'élève est vide"};
+            options.pupilGiven = true;
         } else if (arg == "--open") {
             noValue();
             options.open = true;
@@ -168,13 +198,16 @@ bool parse(int argc, char** argv, Options& options) {
             throw UsageError{"option inconnue\u00A0: " + arg};
         }
     }
-    const int onStandardOutput = (htmlGiven && options.html.front() == "-") +
-                                 (csvGiven && options.csv == "-") +
-                                 (detailsGiven && options.csvDetails == "-");
+    if (options.pupilGiven && (csvGiven || detailsGiven || sheetsGiven || options.open))
+        throw UsageError{"--eleve ne va qu'avec --html"};
+    const int onStandardOutput =
+        (sheetsGiven && options.sheets == "-") + (htmlGiven && options.html.front() == "-") +
+        (csvGiven && options.csv == "-") + (detailsGiven && options.csvDetails == "-");
     if (onStandardOutput > 1)
         throw UsageError{
             "la page et les tableaux ne peuvent pas aller à plusieurs sur la sortie standard"};
-    if (!htmlGiven && !csvGiven && !detailsGiven && !options.open) options.html.push_back("-");
+    if (!htmlGiven && !csvGiven && !detailsGiven && !sheetsGiven && !options.open)
+        options.html.push_back("-");
     return true;
 }
 
@@ -428,6 +461,18 @@ std::string currentFolder() {
     return QDir::toNativeSeparators(QDir::currentPath()).toStdString();
 }
 
+// Where the rows of the page link to for the sheets: the file's name when both files are in one
+// folder, else the sheets' full path as a file address; nothing when the sheets go to standard
+// output.
+std::string sheetsLink(const std::string& sheets, const std::string& page) {
+    if (sheets == "-") return {};
+    const QFileInfo sheetsFile(QString::fromStdString(sheets));
+    if (!page.empty() && page != "-" &&
+        QFileInfo(QString::fromStdString(page)).absolutePath() == sheetsFile.absolutePath())
+        return sheetsFile.fileName().toStdString();
+    return QUrl::fromLocalFile(sheetsFile.absoluteFilePath()).toString(QUrl::FullyEncoded).toStdString();
+}
+
 // The names the game's chooser lists, in French alphabetical order.
 std::vector<std::string> frenchOrder(std::vector<std::string> names) {
     QCollator collator{QLocale(QLocale::French, QLocale::France)};
@@ -569,7 +614,10 @@ int run(int argc, char** argv, std::string& box) {
     std::string subfolder;  // the folder of the pupils' files, when the parent was given
     for (auto& entry : entries) {
         if (entry.folder && entry.name == kPlayerFolderName) subfolder = entry.name;
-        if (!entry.folder && !systemFile(entry.name)) names.push_back(std::move(entry.name));
+        // A save's temporary file or a lock's leftover is no pupil, and shown nowhere.
+        if (!entry.folder && !systemFile(entry.name) && !isTemporaryName(entry.name) &&
+            !isLockAsideName(entry.name))
+            names.push_back(std::move(entry.name));
     }
     names = frenchOrder(std::move(names));
 
@@ -593,6 +641,7 @@ int run(int argc, char** argv, std::string& box) {
             return 1;
         }
         openPath = cache + "/" + kPageName;
+        if (options.sheets.empty()) options.sheets = cache + "/" + kSheetsName;
         targets.push_back(std::make_unique<FileTarget>(openPath));
         pageOut.targets.push_back(targets.back().get());
     }
@@ -605,6 +654,31 @@ int run(int argc, char** argv, std::string& box) {
     if (!options.csvDetails.empty()) {
         targets.push_back(std::make_unique<FileTarget>(options.csvDetails));
         detailsOut = targets.back().get();
+    }
+    // The history file beside the page, for "Depuis le dernier bilan".
+    std::string historyPath;
+    if (options.open)
+        historyPath = openPath.substr(0, openPath.size() - 5) + "-historique.tsv";
+    else if (!options.html.empty() && options.html.front() != "-") {
+        historyPath = options.html.front();
+        if (historyPath.size() > 5 && historyPath.compare(historyPath.size() - 5, 5, ".html") == 0)
+            historyPath.resize(historyPath.size() - 5);
+        historyPath += "-historique.tsv";
+    }
+    std::optional<Snapshot> before;
+    if (!historyPath.empty() && !options.pupilGiven) {
+        try {
+            before = parseSnapshot(readWholeFile(disk, historyPath));
+        } catch (...) {
+            // no history yet, or one that cannot be read: this summary starts one
+        }
+        targets.push_back(std::make_unique<FileTarget>(historyPath));
+    }
+    Target* historyOut = historyPath.empty() || options.pupilGiven ? nullptr : targets.back().get();
+    Target* sheetsOut = nullptr;
+    if (!options.sheets.empty()) {
+        targets.push_back(std::make_unique<FileTarget>(options.sheets));
+        sheetsOut = targets.back().get();
     }
     const auto writeProblem = [&](const Target& t, const std::string& error) {
         fail(guillemets(t.path()) + " ne peut pas être écrit" + kSp + ": " + error);
@@ -624,21 +698,75 @@ int run(int argc, char** argv, std::string& box) {
     const QDate now = QDate::currentDate();
     const Date today{now.year(), now.month(), now.day()};
     const DateReader dates(regionDatePattern());
+
+    if (options.pupilGiven) {
+        // One pupil's sheet: only that pupil is read.
+        if (std::find(names.begin(), names.end(), options.pupil) == names.end()) {
+            fail("aucune fiche d'élève " + guillemets(options.pupil) + " dans le dossier " +
+                 guillemets(absolute(options.folder)));
+            return 1;
+        }
+        Pending waiting;
+        for (FoundPendingResults& found : findPendingResults(disk, folder, options.pupil)) {
+            waiting.hasLevel = true;
+            waiting.level = found.results.niveau;
+            for (std::string& line : found.results.lines) waiting.history.push_back(std::move(line));
+        }
+        for (FoundPendingAnswers& found : findPendingAnswers(disk, folder, options.pupil))
+            for (DetailLine& line : found.answers.lines) waiting.answers.push_back(std::move(line));
+        const Pupil pupil =
+            readPupil(disk, folder, options.pupil, dayNumber(today), dates, true, &waiting);
+        if (!pupil.isPupil()) {
+            fail(options.pupil + kSp + ": " + pupil.notPupil);
+            return 1;
+        }
+        pageOut.write(sheetsHead("Fiche " + ofName(pupil.name)) + pupilSheet(pupil, today, 0) +
+                      sheetsFoot());
+        int status = 0;
+        for (const auto& t : targets)
+            if (const std::string error = t->finish(); !error.empty()) {
+                writeProblem(*t, error);
+                status = 1;
+            }
+        return status;
+    }
+
     ClassFigures figures(today);
     Page page(options.folder);
+    page.setHistory(historyOut != nullptr, std::move(before));
+    if (sheetsOut) {
+        page.setSheets(sheetsLink(options.sheets, options.open           ? openPath
+                                                  : options.html.empty() ? ""
+                                                                         : options.html.front()));
+        sheetsOut->write(sheetsHead("Fiches des élèves"));
+    }
     std::unique_ptr<ResultTable> table;
     if (csvOut) table = std::make_unique<ResultTable>(*csvOut);
     std::unique_ptr<DetailTable> details;
     if (detailsOut) details = std::make_unique<DetailTable>(*detailsOut);
     const bool withPage = !pageOut.targets.empty();
-    const bool withDetails = details || withPage;
+    const bool withDetails = details || withPage || sheetsOut;
+    // Results and answers that waited in Eleves/EnAttente when a program could not save them.
+    std::map<std::string, Pending> pending;
+    for (FoundPendingResults& found : findPendingResults(disk, folder, "")) {
+        Pending& p = pending[found.results.pupil];
+        p.hasLevel = true;
+        p.level = found.results.niveau;
+        for (std::string& line : found.results.lines) p.history.push_back(std::move(line));
+    }
+    for (FoundPendingAnswers& found : findPendingAnswers(disk, folder, ""))
+        for (DetailLine& line : found.answers.lines)
+            pending[found.answers.pupil].answers.push_back(std::move(line));
     int pupils = 0;
     for (const auto& name : names) {
-        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), dates, withDetails);
+        const auto waiting = pending.find(name);
+        const Pupil pupil = readPupil(disk, folder, name, dayNumber(today), dates, withDetails,
+                                      waiting == pending.end() ? nullptr : &waiting->second);
         if (!pupil.isPupil()) fail(name + kSp + ": " + pupil.notPupil);
         if (!pupil.toCheck.empty()) fail(name + kSp + ": fiche à vérifier, " + pupil.toCheck);
         if (!pupil.detailError.empty())
             fail(name + " (détail des réponses)" + kSp + ": " + pupil.detailError);
+        if (sheetsOut && pupil.isPupil()) sheetsOut->write(pupilSheet(pupil, today, pupils));
         pupils += pupil.isPupil();
         if (withPage) {
             figures.add(pupil);
@@ -666,6 +794,8 @@ int run(int argc, char** argv, std::string& box) {
             return 1;
         }
 
+    if (sheetsOut) sheetsOut->write(sheetsFoot());
+    if (historyOut) historyOut->write(formatSnapshot(snapshotOf(figures.briefs, dayNumber(today))));
     int status = 0;
     for (const auto& t : targets)
         if (const std::string error = t->finish(); !error.empty()) {

@@ -41,9 +41,11 @@ const char* levelTint(std::int32_t level) {
 
 // ---- the cells of one pupil's row
 
-void nameCell(std::string& out, const Pupil& pupil) {
+void nameCell(std::string& out, const Pupil& pupil, const std::string& sheetLink) {
     out += "<th scope=\"row\">";
+    if (!sheetLink.empty()) out += "<a href=\"" + escapeHtml(sheetLink) + "\">";
     out += escapeHtml(pupil.name);
+    if (!sheetLink.empty()) out += "</a>";
     if (!pupil.toCheck.empty()) out += "<span class=\"note verifier\">fiche à vérifier</span>";
     if (!pupil.notes.empty()) {
         out += "<ul class=\"notes\">";
@@ -233,8 +235,9 @@ std::string cellText(int a, int b, const SumCell& cell) {
     const SumState state = cellState(cell);
     std::string text = sumText(a, b) + kSp + ": " + stateWords(state) + kSp + "; " +
                        std::to_string(cell.sansRegard) + " sans regarder, " +
-                       std::to_string(cell.avecRegards) + " en regardant, " + std::to_string(cell.faux) +
-                       " faux";
+                       std::to_string(cell.peuRegards) + " avec 1 ou 2 regards, " +
+                       std::to_string(cell.troisRegards) + " avec 3 regards ou plus, " +
+                       std::to_string(cell.faux) + " faux";
     if (state == SumState::TooFew && cell.ever > cell.recent())
         text += " (" + plural(cell.ever, "réponse", "réponses") + " en tout)";
     return text;
@@ -264,6 +267,10 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
         out += "<tr><th scope=\"row\">" + std::to_string(a) + "</th>";
         for (int b = 0; b <= 5; ++b) {
             const GridCell& c = cells[static_cast<std::size_t>(a * 6 + b)];
+            if (!askedByGame(a * 6 + b)) {
+                out += "<td class=\"x\" title=\"jamais posée par le jeu\">–</td>";
+                continue;
+            }
             out += "<td class=\"";
             out += stateClass(c.state);
             if (c.outlined) out += " b";
@@ -309,13 +316,33 @@ void sumsCell(std::string& out, const Pupil& pupil) {
         kSp + ":</p><ul class=\"nombres\">" + numbers + "</ul></details></td>";
 }
 
+// "sommes sues : n/34", a figure the rows can be sorted by.
+void knownCell(std::string& out, const Pupil& pupil) {
+    out += "<td class=\"nombre\" data-l=\"Sommes sues\">";
+    if (!pupil.details.empty())
+        out += std::to_string(sumsKnown(pupil.sums)) + "/" + std::to_string(sumsAsked());
+    out += "</td>";
+}
+
+// The answers of the last 4 weeks, peeks told apart from mistakes.
+void answersCell(std::string& out, const Pupil& pupil) {
+    out += "<td class=\"reponses\" data-l=\"Réponses (4 semaines)\">";
+    const AnswerSplit& r = pupil.sums.recent;
+    if (r.total() > 0)
+        out += "<ul><li>" + std::to_string(r.sansRegard) + " justes sans regarder</li><li>" +
+               std::to_string(r.peuRegards) + " justes avec 1 ou 2 regards</li><li>" +
+               std::to_string(r.troisRegards) + " justes avec 3 regards ou plus (sans point)</li><li>" +
+               std::to_string(r.faux) + " fausses</li></ul>";
+    out += "</td>";
+}
+
 struct Column {
     const char* header;
-    void (*cell)(std::string& out, const Pupil& pupil);
+    void (*cell)(std::string& out, const Pupil& pupil);  // null for the name
 };
 
 const Column kColumns[] = {
-    {"Élève", nameCell},
+    {"Élève", nullptr},
     {"Niveau", levelCell},
     {"Séances", sessionsCell},
     {"Dernière séance", lastDateCell},
@@ -323,6 +350,8 @@ const Column kColumns[] = {
     {"Meilleurs points", bestPointsCell},
     {"Progression", progressionCell},
     {"Sommes", sumsCell},
+    {"Sues", knownCell},
+    {"Réponses (4 semaines)", answersCell},
 };
 
 const char* const kStyle = R"(
@@ -365,7 +394,7 @@ table { border-collapse: collapse; }
 .grille tr:first-child td:first-child { border: 0; }
 .grille td.b { border: 2px solid #111; }
 .grande th { font-size: 12px; padding: 0 .2em; }
-.grande td { width: 40px; height: 30px; font-size: 13px; font-weight: bold; }
+.grande td { width: 54px; height: 30px; font-size: 13px; font-weight: bold; white-space: nowrap; }
 .s { background: #33a047; color: #000; }
 .c { background: #a04f00; color: #fff; }
 .p { background: #6e0d12; color: #fff; }
@@ -385,9 +414,23 @@ details p { margin: .2em 0; max-width: 26em; }
 #a-travailler li { margin: .3em 0; }
 .explication { font-size: .85em; color: #444; max-width: 28em; }
 #pas-eleves li { margin: .2em 0; }
+#depuis { margin: .5em 0 1em; }
+#changements { margin: 0; padding-left: 1.4em; }
 #a-verifier, #aucun-eleve { border: 2px solid #6e0d12; padding: .2em 1em; margin: 1em 0; max-width: 60em; }
 #a-verifier li { margin: .4em 0; }
 .verifier { font-weight: bold; }
+.agir { display: flex; flex-wrap: wrap; gap: 0 2em; align-items: flex-start; }
+#surveiller, #groupes { flex: 1 1 26em; max-width: 40em; }
+#surveiller .explication, #groupes .explication { max-width: none; }
+#surveiller { border-left: 4px solid #6e0d12; padding-left: .8em; }
+#a-surveiller { margin: 0; padding-left: 1.6em; }
+#a-surveiller li { margin: .25em 0; }
+.groupe { margin: 0 0 .5em; }
+.groupe h3 { margin: .3em 0 .1em; }
+.groupe p { margin: 0; }
+.noms { display: block; color: #333; font-size: .9em; }
+.x { background: #fff; color: #767676; }
+.reponses ul { margin: 0; padding: 0; list-style: none; font-size: .8em; }
 .probleme dt { font-weight: bold; margin-top: .8em; }
 .probleme dd { margin-left: 1.5em; max-width: 50em; }
 @media (max-width: 720px) {
@@ -449,8 +492,13 @@ void Page::spool(const std::string& row) {
 
 void Page::add(const Pupil& pupil) {
     if (!pupil.isPupil()) return;
-    std::string row = "<tr>";
-    for (const Column& column : kColumns) column.cell(row, pupil);
+    const std::string id = "eleve-" + std::to_string(rowCount_++);
+    std::string row = "<tr id=\"" + id + "\">";
+    for (const Column& column : kColumns)
+        if (column.cell)
+            column.cell(row, pupil);
+        else
+            nameCell(row, pupil, sheets_.empty() ? std::string() : sheets_ + "#" + id);
     row += "</tr>\n";
     spool(row);
 }
@@ -502,18 +550,27 @@ std::string overview(const ClassFigures& f) {
 }
 
 std::string classSumText(int a, int b, const ClassSum& sum) {
-    std::string text = sumText(a, b) + kSp + ": " + stateWords(sum.state());
+    const SumState state = sum.state();
+    std::string text = sumText(a, b) + kSp + ": ";
+    if (state == SumState::TooFew)
+        text += "pas assez d'élèves (" + std::to_string(sum.met()) + " sur " +
+                std::to_string(kFewestPupils) + " au moins)";
+    else
+        text += std::string(stateWords(state)) +
+                (state == SumState::Never
+                     ? ""
+                     : ", " + std::to_string(sum.inState()) + " sur " + std::to_string(sum.met()));
     if (sum.met() + sum.tooFew == 0) return text;
-    text += kSp + "; " + plural(sum.knows, "élève sait", "élèves savent") + ", " +
+    text += kSp + "; " + std::to_string(sum.tooFew) + " sans assez de réponses" + kSp + "; " +
+            plural(sum.knows, "élève sait", "élèves savent") + ", " +
             plural(sum.counts, "compte encore", "comptent encore") + ", " +
-            plural(sum.notYet, "se trompe", "se trompent") + ", " +
-            plural(sum.tooFew, "n'a pas assez de réponses", "n'ont pas assez de réponses");
+            plural(sum.notYet, "se trompe", "se trompent");
     return text;
 }
 
 // What the marks and colours say, beside the class's grid.
-std::string keyList() {
-    std::string out = "<ul class=\"cles\" id=\"legende-sommes\">\n";
+std::string keyList(bool withId = true) {
+    std::string out = withId ? "<ul class=\"cles\" id=\"legende-sommes\">\n" : "<ul class=\"cles\">\n";
     const struct {
         SumState state;
         std::string words;
@@ -529,6 +586,7 @@ std::string keyList() {
                                std::to_string(kFewestAnswers) + " réponses récentes"},
         {SumState::Never, "case vide" + kSp + ": jamais posée"},
     };
+    // 3 regards ou plus: the pupil still counts on the cards, and such an answer scores nothing.
     for (const auto& key : keys) {
         out += "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"";
         out += stateClass(key.state);
@@ -537,8 +595,18 @@ std::string keyList() {
         out += "</td></tr></table>" + key.words + "</li>\n";
     }
     out +=
+        "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"x\">–</td></tr></table>" + kSp +
+        "0+0 et 5+5" + kSp +
+        ": le jeu ne les pose jamais</li>\n"
         "<li><table class=\"grille\" aria-hidden=\"true\"><tr><td class=\"j b\"></td></tr></table>cadre épais" +
-        kSp + ": les sommes du niveau actuel de l'élève</li>\n</ul>\n";
+        kSp +
+        ": les sommes du niveau actuel de l'élève</li>\n</ul>\n"
+        "<p class=\"explication\">Une somme juste le plus souvent après 3 regards ou plus sous les caches "
+        "(une réponse qui ne marque pas de point) reste «" +
+        kSp + "compte encore" + kSp + "»" + kSp +
+        ": l'élève compte encore sur les cartes. Les nombres de chaque case séparent les réponses justes "
+        "sans regarder, avec 1 ou 2 regards (elles marquent un point), avec 3 regards ou plus (sans "
+        "point), et les fausses.</p>\n";
     return out;
 }
 
@@ -550,8 +618,14 @@ std::string classSums(const ClassFigures& f) {
         std::to_string(kRecentAnswers) + " dernières réponses à la somme, parmi celles des " +
         std::to_string(kRecentDays / 7) + " dernières semaines" + kSp + "; il en faut au moins " +
         std::to_string(kFewestAnswers) +
-        " pour dire où en est l'élève. La case de la classe dit où en sont le plus d'élèves (à égalité, le "
-        "moins bon), et son nombre est celui des élèves qui en sont là.</p>\n";
+        " pour dire où en est l'élève. La case de la classe ne compte que les élèves qui ont assez de réponses "
+        "récentes à la somme" +
+        kSp +
+        ": elle dit où en sont le plus d'entre eux (à égalité, le moins bon) et combien ils sont, "
+        "«" +
+        kSp + "2/5" + kSp + "» pour 2 élèves sur 5" + kSp + "; avec moins de " +
+        std::to_string(kFewestPupils) + " élèves qui ont assez de réponses, elle marque «" + kSp + "?" +
+        kSp + "», pas assez d'élèves.</p>\n";
     if (f.withDetails == 0) {
         out += "<p id=\"sommes-classe\">pas encore de détail</p>\n" + keyList() + "</section>\n";
         return out;
@@ -565,7 +639,9 @@ std::string classSums(const ClassFigures& f) {
             const ClassSum& sum = f.sums[i];
             const SumState state = sum.state();
             cells[i] = {state,
-                        state == SumState::Never ? std::string() : kSp + std::to_string(sum.inState()),
+                        state == SumState::Never || state == SumState::TooFew
+                            ? std::string()
+                            : kSp + std::to_string(sum.inState()) + "/" + std::to_string(sum.met()),
                         false};
             if (state != SumState::Never) numbers += "<li>" + classSumText(a, b, sum) + "</li>";
         }
@@ -588,16 +664,129 @@ std::string classSums(const ClassFigures& f) {
                    std::to_string(sum.toHelp()) + " élèves sur " + std::to_string(sum.met()) +
                    " ne la savent pas encore (" + std::to_string(sum.counts) + " " +
                    (sum.counts > 1 ? "comptent" : "compte") + ", " + std::to_string(sum.notYet) + " " +
-                   (sum.notYet > 1 ? "se trompent" : "se trompe") + ")</li>\n";
+                   (sum.notYet > 1 ? "se trompent" : "se trompe") + ")";
+            std::string names;
+            for (const PupilBrief* p : notKnowing(f.briefs, i))
+                names += (names.empty() ? "" : ", ") + escapeHtml(p->name);
+            out += " <span class=\"noms\">→ " + names + "</span></li>\n";
         }
         out += "</ol>\n";
     }
+    out += "<h3>Sommes acquises par toute la classe</h3>\n<p id=\"acquises\">";
+    const std::vector<int> known = knownByAll(f.briefs);
+    if (known.empty()) out += "Aucune pour l'instant.";
+    for (std::size_t k = 0; k < known.size(); ++k)
+        out += (k ? ", " : "") + sumText(known[k] / 6, known[k] % 6);
+    out += "</p>\n<p class=\"explication\">Chaque élève qui a au moins " +
+           std::to_string(kFewestAnswers) +
+           " réponses récentes à la somme la sait, et ils sont au moins " +
+           std::to_string(kFewestPupils) + "" + kSp + ": on peut cesser de l'entraîner.</p>\n";
     out +=
         "<p class=\"explication\">Au plus " + std::to_string(kPractiseShown) +
         " sommes, celles qu'au moins " + std::to_string(kPractiseFewestPupils) +
         " élèves, et au moins un tiers des élèves qui l'ont rencontrée récemment, ne savent pas encore" +
         kSp + "; les plus nombreux d'abord.</p>\n</div>\n</div>\n</section>\n";
     return out;
+}
+
+std::string rowLink(const PupilBrief& p) {
+    return "<a href=\"#eleve-" + std::to_string(p.row) + "\">" + escapeHtml(p.name) + "</a>";
+}
+
+// The pupils to watch, most urgent first, each with the reasons in words and their figures.
+std::string watchSection(const ClassFigures& f) {
+    const int today = dayNumber(f.today);
+    std::string out = "<section id=\"surveiller\">\n<h2>Élèves à surveiller</h2>\n";
+    const std::vector<Watched> list = watchList(f.briefs, today);
+    if (list.empty()) {
+        out += "<p id=\"personne\">Personne cette semaine.</p>\n";
+    } else {
+        out += "<ol id=\"a-surveiller\">\n";
+        for (const Watched& w : list) {
+            out += "<li>" + rowLink(*w.pupil) + kSp + ": ";
+            for (std::size_t k = 0; k < w.reasons.size(); ++k)
+                out += (k ? kSp + "; " : "") +
+                       ("<span class=\"raison\">" + escapeHtml(w.reasons[k].text) + "</span>");
+            out += "</li>\n";
+        }
+        out += "</ol>\n";
+    }
+    out +=
+        "<p class=\"explication\">Les plus urgents d'abord" + kSp + ": fiche à vérifier" + kSp +
+        "; pas joué depuis " + std::to_string(kAbsentDays) + " jours ou plus alors que la classe a joué" +
+        kSp + "; au moins " + std::to_string(kNoPointPeriods) + " séances sans aucun point" + kSp +
+        "; au moins " + std::to_string(kStuckPeriods) + " séances au même niveau (de 1 à 8)" + kSp +
+        "; au moins " + std::to_string(kPeekingAnswers) +
+        " bonnes réponses en 4 semaines après 3 regards ou plus sous les caches (elles ne marquent pas "
+        "de point), au moins une bonne réponse sur " +
+        std::to_string(kPeekingShareOfRight) + ".</p>\n</section>\n";
+    return out;
+}
+
+// The groups of need, for a workshop: names and sums.
+std::string groupsSection(const ClassFigures& f) {
+    std::string out = "<section id=\"groupes\">\n<h2>Groupes de besoin</h2>\n";
+    const std::vector<NeedGroup> groups = needGroups(f.briefs);
+    if (groups.empty()) out += "<p>Aucun élève ne compte encore sur une somme.</p>\n";
+    for (const NeedGroup& g : groups) {
+        out += "<div class=\"groupe\" id=\"groupe-" + std::to_string(g.family + 1) + "\">\n<h3>" +
+               needFamilyTitle(g.family) + " (" +
+               plural(static_cast<long long>(g.pupils.size()), "élève", "élèves") +
+               ")</h3>\n<p class=\"noms\">";
+        for (std::size_t k = 0; k < g.pupils.size(); ++k)
+            out += (k ? ", " : "") + escapeHtml(g.pupils[k]->name);
+        out += "</p>\n<p class=\"sommes-groupe\">";
+        out += "Sommes" + kSp + ": ";
+        for (std::size_t k = 0; k < g.sums.size() && k < kGroupSumsShown; ++k)
+            out += (k ? ", " : "") + sumText(g.sums[k].first / 6, g.sums[k].first % 6) + " (" +
+                   std::to_string(g.sums[k].second) + ")";
+        out += "</p>\n</div>\n";
+    }
+    out +=
+        "<p class=\"explication\">Au plus " + std::to_string(kNeedGroups) +
+        " groupes, des sommes les plus simples aux autres" + kSp + ": " + needFamilyTitle(0) + ", " +
+        needFamilyTitle(1) + ", " + needFamilyTitle(2) +
+        ". Chaque élève est dans le premier groupe dont il ne sait pas encore (il compte, ou se trompe) "
+        "au moins une somme sur " +
+        std::to_string(kNeedShare) +
+        " parmi celles qu'il a rencontrées récemment, sinon dans celui où il en sait le moins" + kSp +
+        "; pour chaque groupe, les " + std::to_string(kGroupSumsShown) +
+        " sommes que le plus d'élèves du groupe ne savent pas encore, et entre parenthèses combien.</p>\n"
+        "</section>\n";
+    return out;
+}
+
+std::string nameList(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + escapeHtml(names[k]);
+    return out;
+}
+
+// What changed since the summary written before into the same place.
+std::string sinceLast(const ClassFigures& f, bool history, const std::optional<Snapshot>& before) {
+    if (!history) return {};
+    std::string out = "<section id=\"depuis\">\n<h2>Depuis le dernier bilan";
+    if (!before)
+        return out + "</h2>\n<p>C'est le premier bilan écrit à cette place" + kSp +
+               ": le prochain dira ce qui a changé depuis celui-ci.</p>\n</section>\n";
+    out += " (du " + dateText(dateOfDay(before->day)) + ")</h2>\n<ul id=\"changements\">\n";
+    const Changes c = changesSince(*before, f.briefs, dayNumber(f.today));
+    out += "<li>" + plural(c.sessions, "séance jouée", "séances jouées") + " par la classe</li>\n";
+    if (!c.levels.empty()) {
+        out += "<li id=\"niveaux-gagnes\">Niveaux gagnés" + kSp + ": ";
+        for (std::size_t k = 0; k < c.levels.size(); ++k)
+            out += (k ? ", " : "") + escapeHtml(c.levels[k].name) + " (" +
+                   std::to_string(c.levels[k].from) + " → " + std::to_string(c.levels[k].to) + ")";
+        out += "</li>\n";
+    }
+    if (!c.started.empty())
+        out += "<li id=\"commence\">Ont commencé" + kSp + ": " + nameList(c.started) + "</li>\n";
+    if (!c.stopped.empty())
+        out += "<li id=\"arrete\">Ont cessé de jouer (pas de séance depuis " +
+               std::to_string(kAbsentDays) + " jours)" + kSp + ": " + nameList(c.stopped) + "</li>\n";
+    if (!c.arrived.empty())
+        out += "<li id=\"nouveaux\">Nouveaux élèves" + kSp + ": " + nameList(c.arrived) + "</li>\n";
+    return out + "</ul>\n</section>\n";
 }
 
 // The pupils whose file needs the teacher, at the top of the page.
@@ -669,6 +858,8 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     head += ", bilan du " + dateText(figures.today) + "</p>\n";
     if (figures.pupils == 0)
         head += noPupil(emptyWhere_.empty() ? folder_ : emptyWhere_, emptySubfolder_, emptyHelp_);
+    head += "<div class=\"agir\">\n" + watchSection(figures) + groupsSection(figures) + "</div>\n";
+    head += sinceLast(figures, history_, before_);
     head += toCheck(figures);
     head += overview(figures);
     head += classSums(figures);
@@ -723,6 +914,195 @@ void Page::setEmptyFolderHelp(std::string where, std::string subfolder, std::str
     emptyWhere_ = std::move(where);
     emptySubfolder_ = std::move(subfolder);
     emptyHelp_ = std::move(help);
+}
+
+namespace {
+
+const char* const kSheetStyle = R"(
+body { font-family: "Liberation Sans", Arial, sans-serif; color: #000; margin: 1.5em; }
+.fiche { max-width: 46em; margin: 0 auto 3em; }
+.fiche h1 { font-size: 1.6em; margin: 0 0 .1em; }
+.fiche h2 { font-size: 1.05em; margin: .9em 0 .3em; }
+.fiche p { margin: .3em 0; }
+.dates { color: #333; margin: 0 0 .6em; }
+.explication { font-size: .8em; max-width: 40em; }
+.faits { list-style: none; padding: 0; margin: .4em 0; }
+.faits li { margin: .15em 0; }
+.fiche-corps { display: flex; flex-wrap: wrap; gap: .5em 2em; align-items: flex-start; }
+.fiche-corps .explication { max-width: 26em; }
+.cles { list-style: none; margin: 0; padding: 0; font-size: .8em; max-width: 22em; }
+.cles li { margin: .2em 0; }
+.cles .grille { display: inline-table; vertical-align: middle; margin-right: .4em; }
+table { border-collapse: collapse; }
+.grille { border-collapse: separate; border-spacing: 1px; }
+.grille th, .grille td { padding: 0; text-align: center; }
+.grille th { font-size: 11px; font-weight: normal; }
+.grille td { width: 24px; height: 22px; font-size: 13px; line-height: 1; border: 1px solid #555;
+  -webkit-print-color-adjust: exact; print-color-adjust: exact; font-family: "DejaVu Sans", "Liberation Sans", sans-serif; }
+.cles .grille td { width: 17px; height: 17px; font-size: 11px; }
+.grille tr:first-child td:first-child { border: 0; }
+.grille td.b { border: 2px solid #000; }
+.s { background: #33a047; color: #000; }
+.c { background: #a04f00; color: #fff; }
+.p { background: #6e0d12; color: #fff; }
+.r, .j { background: #fff; color: #444; }
+.x { background: #fff; color: #555; }
+.dates-courbe text { font-size: 11px; fill: #000; }
+.dates-courbe .axe { stroke: #000; stroke-width: 1; fill: none; }
+.dates-courbe .seuil { stroke: #000; stroke-width: 1; stroke-dasharray: 3 2; fill: none; }
+.dates-courbe circle { fill: #000; }
+.semaines td, .semaines th { border: 1px solid #777; padding: .1em .5em; font-size: .85em; text-align: right; }
+.semaines th { text-align: left; font-weight: normal; }
+.semaines thead th { font-weight: bold; }
+@media print {
+  @page { size: A4; margin: 12mm; }
+  body { margin: 0; font-size: 10pt; }
+  .fiche { margin: 0; break-after: page; page-break-after: always; }
+  .fiche h2 { margin: .6em 0 .2em; }
+  .fiche:last-child { break-after: auto; page-break-after: auto; }
+}
+)";
+
+// The points of every dated result on a time axis from the first period to today: a gap of two
+// weeks shows as one, a pupil who started this week as such.
+std::string dateChart(const Pupil& pupil, int today) {
+    constexpr int width = 400, height = 130, left = 28, top = 10, plotW = 362, plotH = 90;
+    int first = today;
+    std::int32_t best = 0;
+    std::string alternative;
+    for (const Result& r : pupil.results)
+        if (r.date) {
+            first = std::min(first, dayNumber(*r.date));
+            best = std::max(best, r.points);
+        }
+    if (!pupil.sessions.empty()) first = std::min(first, pupil.sessions.front().day);
+    const int span = std::max(1, today - first);
+    const std::int32_t scale = chartTop(best);
+    const auto x = [&](int day) { return left + static_cast<double>(day - first) * plotW / span; };
+    const auto y = [&](std::int32_t points) {
+        return top + plotH - static_cast<double>(points) * plotH / scale;
+    };
+    std::string dots;
+    int shown = 0;
+    for (const Result& r : pupil.results)
+        if (r.date) {
+            dots += "<circle cx=\"" + decimal(x(dayNumber(*r.date))) + "\" cy=\"" + decimal(y(r.points)) +
+                    "\" r=\"2.5\"/>";
+            ++shown;
+        }
+    std::string out = "<svg class=\"dates-courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
+                      " " + std::to_string(height) + "\" width=\"" + std::to_string(width) +
+                      "\" height=\"" + std::to_string(height) +
+                      "\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
+                      escapeHtml(plural(shown, "séance", "séances") + " avec des points, du " +
+                                 dateText(dateOfDay(first)) + " au " + dateText(dateOfDay(today))) +
+                      "</title>";
+    out += "<path class=\"axe\" d=\"M" + std::to_string(left) + " " + std::to_string(top) + "V" +
+           std::to_string(top + plotH) + "H" + std::to_string(left + plotW) + "\"/>";
+    out += "<path class=\"seuil\" d=\"M" + std::to_string(left) + " " + decimal(y(10)) + "H" +
+           std::to_string(left + plotW) + "\"/>";
+    for (const std::int32_t value : {0, 10, scale})
+        out += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + decimal(y(value) + 4) +
+               "\" text-anchor=\"end\">" + std::to_string(value) + "</text>";
+    // The Mondays along the axis, at most about eight labels.
+    const int step = std::max(1, (span / 7 + 7) / 8) * 7;
+    for (int day = first - weekDay(dateOfDay(first)) + 7; day <= today; day += step) {
+        const Date d = dateOfDay(day);
+        out +=
+            "<path class=\"axe\" d=\"M" + decimal(x(day)) + " " + std::to_string(top + plotH) + "v4\"/>";
+        out += "<text x=\"" + decimal(x(day)) + "\" y=\"" + std::to_string(top + plotH + 16) +
+               "\" text-anchor=\"middle\">" + std::to_string(d.day) + "/" + std::to_string(d.month) +
+               "</text>";
+    }
+    return out + dots + "</svg>";
+}
+
+std::string sumList(const std::vector<int>& sums) {
+    std::string out;
+    for (std::size_t k = 0; k < sums.size(); ++k)
+        out += (k ? ", " : "") + sumText(sums[k] / 6, sums[k] % 6);
+    return out;
+}
+
+}  // namespace
+
+std::string sheetsHead(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+           escapeHtml(title) + "</title>\n<style>" + kSheetStyle + "</style>\n</head>\n<body>\n";
+}
+
+std::string sheetsFoot() {
+    return "</body>\n</html>\n";
+}
+
+std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
+    const int day = dayNumber(today);
+    std::string out = "<section class=\"fiche\" id=\"eleve-" + std::to_string(row) + "\">\n<h1>" +
+                      escapeHtml(pupil.name) + "</h1>\n<p class=\"dates\">";
+    if (pupil.sessions.empty())
+        out += "Pas encore de séance.";
+    else
+        out += "Première séance le " + dateText(dateOfDay(pupil.sessions.front().day)) +
+               ", dernière le " + dateText(dateOfDay(pupil.sessions.back().day)) + ".";
+    out += "</p>\n<ul class=\"faits\">\n<li>Niveau atteint" + kSp + ": ";
+    if (!pupil.levelRead || pupil.level < 1)
+        out += "inconnu";
+    else if (pupil.level > 8)
+        out += "a réussi le niveau 8, le dernier";
+    else
+        out += std::to_string(pupil.level) + " sur 8";
+    const int sessions = pupil.sessionCount();
+    out += "</li>\n<li>" + plural(sessions, "séance", "séances") + " de jeu, soit " +
+           plural(minutesOf(sessions), "minute", "minutes") + "</li>\n";
+    if (!pupil.results.empty()) {
+        std::int32_t best = 0;
+        for (const Result& r : pupil.results) best = std::max(best, r.points);
+        out += "<li>Meilleure séance" + kSp + ": " + plural(best, "point", "points") + "</li>\n";
+    }
+    out += "</ul>\n";
+    if (!pupil.details.empty()) {
+        std::vector<int> knows, practise;
+        for (int i = 0; i < 36; ++i) {
+            const SumState state = cellState(pupil.sums.cells[static_cast<std::size_t>(i)]);
+            if (state == SumState::Knows) knows.push_back(i);
+            if (state == SumState::Counts || state == SumState::NotYet) practise.push_back(i);
+        }
+        out += "<p id=\"sait\"><strong>Sait par cœur" + kSp + ":</strong> " +
+               (knows.empty() ? std::string("pas encore de somme") : sumList(knows)) + " (" +
+               std::to_string(knows.size()) + (knows.size() > 1 ? " sommes" : " somme") + " sur " +
+               std::to_string(sumsAsked()) + ")</p>\n";
+        out += "<p id=\"entrainer\"><strong>À s'entraîner" + kSp + ":</strong> " +
+               (practise.empty() ? std::string("rien pour l'instant") : sumList(practise)) + "</p>\n";
+        out += "<div class=\"fiche-corps\">\n<div>\n<h2>Les sommes</h2>\n";
+        const std::array<bool, 36> band = levelBand(pupil.level);
+        std::array<GridCell, 36> cells;
+        for (std::size_t i = 0; i < 36; ++i) cells[i] = {cellState(pupil.sums.cells[i]), "", band[i]};
+        gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
+        out += "</div>\n<div>\n<h2>Ce que disent les cases</h2>\n" + keyList(false) + "</div>\n</div>\n";
+    }
+    out += "<div class=\"fiche-corps\">\n<div>\n<h2>Les points de chaque séance</h2>\n" +
+           dateChart(pupil, day) +
+           "\n<p class=\"explication\">Un point par séance enregistrée, à sa date" + kSp +
+           "; la ligne pointillée marque 10 points, qui font passer au niveau suivant" +
+           (pupil.results.empty() ? kSp + "; pas encore de séance avec des points." : std::string(".")) +
+           "</p>\n</div>\n";
+    const std::vector<WeekPlay> weeks = weeklyPlay(pupil.sessions, day);
+    if (!weeks.empty()) {
+        out +=
+            "<div>\n<h2>Séances par semaine</h2>\n<table class=\"semaines\"><thead><tr><th>Semaine du</th>"
+            "<th>Séances</th><th>Minutes</th></tr></thead><tbody>";
+        // The last 8 weeks, so that the sheet keeps to one page.
+        const std::size_t from = weeks.size() > 8 ? weeks.size() - 8 : 0;
+        for (std::size_t k = from; k < weeks.size(); ++k)
+            out += "<tr><th>" + dateText(dateOfDay(weeks[k].monday)) + "</th><td>" +
+                   std::to_string(weeks[k].sessions) + "</td><td>" + std::to_string(weeks[k].minutes) +
+                   "</td></tr>";
+        out += "</tbody></table>\n</div>\n";
+    }
+    out += "</div>\n";
+    return out + "</section>\n";
 }
 
 std::string problemPage(const Problem& problem) {

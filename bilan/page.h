@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bilan/figures.h"
+#include "bilan/history.h"
 #include "bilan/output.h"
 #include "bilan/pupil.h"
 
@@ -41,6 +42,17 @@ public:
     // otherwise; the page says so at the top.
     void setEmptyFolderHelp(std::string where, std::string subfolder, std::string help);
 
+    // The file of the pupils' sheets (a path relative to the page), which each row's name links
+    // to; empty: no link. Set before the first row.
+    void setSheets(std::string href) { sheets_ = std::move(href); }
+
+    // "Depuis le dernier bilan": history says whether the summary keeps a history file beside the
+    // page, before is what it held (nothing for the first summary written there).
+    void setHistory(bool history, std::optional<Snapshot> before) {
+        history_ = history;
+        before_ = std::move(before);
+    }
+
     // Whether the rows are still in the spool file (for tests).
     bool spooling() const { return spool_ != nullptr; }
 
@@ -48,11 +60,24 @@ private:
     void spool(const std::string& row);
 
     std::string folder_;
+    std::string sheets_;
+    bool history_ = false;
+    std::optional<Snapshot> before_;
+    int rowCount_ = 0;
     std::FILE* spool_ = nullptr;  // the rows; null when there is no spool file
     std::size_t spooled_ = 0;     // bytes of rows in the spool file
     std::string rows_;            // the rows when there is no spool file
     std::string emptyWhere_, emptySubfolder_, emptyHelp_;
 };
+
+// One pupil's sheet, for the family and the school report: the dates, the time played, the level,
+// the sums known by heart and those to practise, the pupil's grid with its legend, the points on
+// a time axis and the periods of each week; nothing meant for the teacher alone. One A4 sheet
+// printed; row is the pupil's number among the class page's rows (the anchor its link goes to).
+std::string pupilSheet(const Pupil& pupil, const Date& today, int row);
+// A page of sheets: sheetsHead, the sheets, sheetsFoot; printed, each sheet on a page of its own.
+std::string sheetsHead(const std::string& title);
+std::string sheetsFoot();
 
 // Why the summary could not be made, in French, for a page in its place.
 struct Problem {

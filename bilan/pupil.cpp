@@ -67,21 +67,23 @@ int secondOfDay(const std::string& dateTime) {
     return dateTime.size() >= 19 ? two(11) * 3600 + two(14) * 60 + two(17) : 0;
 }
 
-void readDetails(Disk& disk, const std::string& folder, int today, Pupil& pupil) {
+void readDetails(Disk& disk, const std::string& folder, int today, Pupil& pupil, const Pending* pending) {
     const std::string path = detailPath(folder, pupil.name);
     FileInfo info;
+    std::string bytes;
     if (const int err = disk.stat(path, info)) {
         if (err != ENOENT && err != ENOTDIR) pupil.detailError = frenchIoError(err);
-        return;  // otherwise: no detail file
+        // otherwise: no detail file
+    } else {
+        pupil.hasDetailFile = true;
+        if (const int err2 = info.folder ? EISDIR : readFile(disk, path, bytes))
+            pupil.detailError = frenchIoError(err2);
+        else
+            pupil.details = readDetailLines(bytes);
     }
-    pupil.hasDetailFile = true;
-    std::string bytes;
-    if (const int err = info.folder ? EISDIR : readFile(disk, path, bytes)) {
-        pupil.detailError = frenchIoError(err);
-        return;
-    }
-    pupil.details = readDetailLines(bytes);
-    pupil.sums = sumGrid(pupil.details, today);
+    if (pending)
+        pupil.details.insert(pupil.details.end(), pending->answers.begin(), pending->answers.end());
+    if (!pupil.details.empty()) pupil.sums = sumGrid(pupil.details, today);
 }
 
 }  // namespace
@@ -129,6 +131,25 @@ std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
     return out;
 }
 
+int minutesOf(int sessions) {
+    return (sessions * kPeriodSeconds + 30) / 60;
+}
+
+std::vector<WeekPlay> weeklyPlay(const std::vector<SessionDay>& days, int today) {
+    std::vector<WeekPlay> weeks;
+    if (days.empty()) return weeks;
+    const auto mondayOf = [](int day) { return day - weekDay(dateOfDay(day)); };
+    const int last = std::max(today, days.back().day);
+    for (int monday = mondayOf(days.front().day); monday <= last; monday += 7)
+        weeks.push_back({monday, 0, 0});
+    for (const SessionDay& d : days) {
+        WeekPlay& w = weeks[static_cast<std::size_t>((mondayOf(d.day) - weeks.front().monday) / 7)];
+        w.sessions += d.sessions;
+    }
+    for (WeekPlay& w : weeks) w.minutes = minutesOf(w.sessions);
+    return weeks;
+}
+
 int Pupil::sessionCount() const {
     int n = undated;
     for (const SessionDay& d : sessions) n += d.sessions;
@@ -142,7 +163,7 @@ int Pupil::sessionsWithoutPoint() const {
 }
 
 Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
-                const DateReader& dates, bool withDetails) {
+                const DateReader& dates, bool withDetails, const Pending* pending) {
     Pupil pupil;
     pupil.name = name;
     const std::string nbsp(kNbsp);
@@ -188,6 +209,10 @@ Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, 
                 "à 8) seul sur la deuxième ligne" +
                 nbsp + "; d'ici là, le jeu ne peut pas charger cet élève";
         }
+        if (pending) {
+            lines.history.insert(lines.history.end(), pending->history.begin(), pending->history.end());
+            if (pending->hasLevel && pupil.levelRead) pupil.level = pending->level;
+        }
         for (auto& line : lines.history) {
             if (std::optional<ResultLine> result = parseResultLine(line)) {
                 pupil.results.push_back({std::nullopt, result->level, result->points});
@@ -198,7 +223,7 @@ Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, 
             }
         }
     }
-    if (withDetails || ambiguous) readDetails(disk, folder, today, pupil);
+    if (withDetails || ambiguous) readDetails(disk, folder, today, pupil, pending);
     if (!readings.empty()) {
         // The days with answers: the lines come day by day, so a day is read once per run of lines.
         std::vector<int> played;

@@ -48,6 +48,22 @@ inline constexpr int kPeriodSeconds = 100;
 std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
                                     const std::vector<DetailLine>& details);
 
+// The play of one week, Monday to Sunday: its periods and the minutes they last.
+struct WeekPlay {
+    int monday = 0;  // day number
+    int sessions = 0;
+    int minutes = 0;  // kPeriodSeconds per period, rounded to the nearest minute
+
+    friend bool operator==(const WeekPlay&, const WeekPlay&) = default;
+};
+
+// Every week from the first played one to today's, the weeks without play included (with 0), so
+// that a gap shows as one.
+std::vector<WeekPlay> weeklyPlay(const std::vector<SessionDay>& days, int today);
+
+// The minutes that many periods last, rounded.
+int minutesOf(int sessions);
+
 struct Pupil {
     std::string name;  // the file's name in the player folder
     // Why the file is not counted as a pupil, in French: it does not begin with the player file's
@@ -80,6 +96,16 @@ struct Pupil {
     int sessionsWithoutPoint() const;
 };
 
+// What waits for a pupil in the pending files beside the player folder (records/pending.h):
+// results and answers that a program could not save before it ended. They are the pupil's as
+// much as those of the files.
+struct Pending {
+    bool hasLevel = false;
+    std::int32_t level = 0;            // the level line the last pending save would write
+    std::vector<std::string> history;  // history lines to add, in order
+    std::vector<DetailLine> answers;   // answer lines to add, in order
+};
+
 // Whether a file of the player folder is one that Windows or macOS puts there for itself
 // (desktop.ini, Thumbs.db, .DS_Store, "._" files...): no pupil, and shown nowhere.
 bool systemFile(std::string_view name);
@@ -88,8 +114,9 @@ bool systemFile(std::string_view name);
 // file too (also read without it when the answers must tell day and month apart); today (a day
 // number) ends the 4 weeks of the grid of sums; dates reads the results' dates. Never throws for
 // a file that cannot be read or holds anything unexpected: the reason is kept in the record.
+// pending, when given, is added to what the files hold.
 Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, int today,
-                const DateReader& dates, bool withDetails = false);
+                const DateReader& dates, bool withDetails = false, const Pending* pending = nullptr);
 
 }  // namespace bilan
 }  // namespace calquino

@@ -40,22 +40,30 @@ std::optional<int> detailDay(std::string_view dateTime) {
 
 SumGrid sumGrid(const std::vector<DetailLine>& lines, int today) {
     // The last kRecentAnswers answers to each sum, as a ring: the day and the outcome.
-    enum Outcome : char { kSans, kAvec, kFaux };
+    enum Outcome : char { kSans, kPeu, kTrois, kFaux };
     struct Last {
         std::array<int, kRecentAnswers> day{};
         std::array<Outcome, kRecentAnswers> outcome{};
         int count = 0;  // answers ever
     };
     std::array<Last, 36> last{};
+    const int firstDay = today - (kRecentDays - 1);
+    SumGrid grid;
     for (const DetailLine& line : lines) {
         Last& l = last[static_cast<std::size_t>(line.a * 6 + line.b)];
         const std::size_t slot = static_cast<std::size_t>(l.count % kRecentAnswers);
         l.day[slot] = detailDay(line.date).value_or(0);
-        l.outcome[slot] = !line.juste ? kFaux : line.regards == 0 ? kSans : kAvec;
+        l.outcome[slot] = !line.juste                          ? kFaux
+                          : line.regards == 0                  ? kSans
+                          : line.regards >= kPeeksWithoutPoint ? kTrois
+                                                               : kPeu;
         ++l.count;
+        if (l.day[slot] >= firstDay)
+            ++(l.outcome[slot] == kSans    ? grid.recent.sansRegard
+               : l.outcome[slot] == kPeu   ? grid.recent.peuRegards
+               : l.outcome[slot] == kTrois ? grid.recent.troisRegards
+                                           : grid.recent.faux);
     }
-    const int firstDay = today - (kRecentDays - 1);
-    SumGrid grid;
     for (std::size_t i = 0; i < last.size(); ++i) {
         SumCell& cell = grid.cells[i];
         cell.ever = last[i].count;
@@ -63,10 +71,41 @@ SumGrid sumGrid(const std::vector<DetailLine>& lines, int today) {
         for (int k = 0; k < kept; ++k) {
             if (last[i].day[static_cast<std::size_t>(k)] < firstDay) continue;
             const Outcome outcome = last[i].outcome[static_cast<std::size_t>(k)];
-            ++(outcome == kSans ? cell.sansRegard : outcome == kAvec ? cell.avecRegards : cell.faux);
+            ++(outcome == kSans    ? cell.sansRegard
+               : outcome == kPeu   ? cell.peuRegards
+               : outcome == kTrois ? cell.troisRegards
+                                   : cell.faux);
         }
     }
     return grid;
+}
+
+namespace {
+std::array<bool, 36> everAsked() {
+    std::array<bool, 36> asked{};
+    for (std::int32_t level = 1; level <= kMaxLevel; ++level) {
+        const std::array<bool, 36> band = levelBand(level);
+        for (std::size_t i = 0; i < 36; ++i) asked[i] = asked[i] || band[i];
+    }
+    return asked;
+}
+}  // namespace
+
+bool askedByGame(int index) {
+    static const std::array<bool, 36> asked = everAsked();
+    return index >= 0 && index < 36 && asked[static_cast<std::size_t>(index)];
+}
+
+int sumsAsked() {
+    int n = 0;
+    for (int i = 0; i < 36; ++i) n += askedByGame(i);
+    return n;
+}
+
+int sumsKnown(const SumGrid& grid) {
+    int n = 0;
+    for (const SumCell& cell : grid.cells) n += cellState(cell) == SumState::Knows;
+    return n;
 }
 
 std::array<bool, 36> levelBand(std::int32_t level) {

@@ -7,7 +7,9 @@
 // the last 4 weeks (28 days, today included). With fewer than 3 such answers the cell takes no
 // colour ("pas assez de réponses"). Otherwise: "sait" when more than half of them are right
 // without a peek under the covers; "pas encore" when more than half are wrong; "compte encore"
-// for everything between (right most often, but after peeks, or a mix).
+// for everything between (right most often, but after peeks, or a mix). A sum answered right
+// mostly after 3 peeks or more (which scores nothing) stays "compte encore": the pupil still counts
+// on the cards; the numbers of the cell tell 1-2 peeks and 3 peeks or more apart.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace calquino::bilan {
 inline constexpr int kRecentAnswers = 10;  // the last answers to a sum that a cell looks at
 inline constexpr int kRecentDays = 28;     // ... of those, the ones of the last 4 weeks
 inline constexpr int kFewestAnswers = 3;   // recent answers a cell needs to take a colour
+inline constexpr int kFewestPupils = 3;    // pupils with a colour a cell of the class needs
 
 enum class SumState {
     Never,   // never asked
@@ -32,19 +35,34 @@ enum class SumState {
 };
 
 struct SumCell {
-    int sansRegard = 0;   // recent answers right without a peek
-    int avecRegards = 0;  // recent answers right after one peek or more
-    int faux = 0;         // recent answers wrong
-    int ever = 0;         // every answer to the sum, however old
+    int sansRegard = 0;    // recent answers right without a peek
+    int peuRegards = 0;    // recent answers right after 1 or 2 peeks (they score)
+    int troisRegards = 0;  // recent answers right after 3 peeks or more (they do not score)
+    int faux = 0;          // recent answers wrong
+    int ever = 0;          // every answer to the sum, however old
 
-    int recent() const { return sansRegard + avecRegards + faux; }
+    int avecRegards() const { return peuRegards + troisRegards; }
+    int recent() const { return sansRegard + avecRegards() + faux; }
 };
+
+// The peeks from which a right answer scores nothing.
+inline constexpr int kPeeksWithoutPoint = 3;
 
 // The cell rule above.
 SumState cellState(const SumCell& cell);
 
+// Answers told apart by peeks.
+struct AnswerSplit {
+    int sansRegard = 0, peuRegards = 0, troisRegards = 0, faux = 0;
+
+    int right() const { return sansRegard + peuRegards + troisRegards; }
+    int total() const { return right() + faux; }
+    friend bool operator==(const AnswerSplit&, const AnswerSplit&) = default;
+};
+
 struct SumGrid {
     std::array<SumCell, 36> cells{};  // a * 6 + b
+    AnswerSplit recent;               // every answer of the last kRecentDays days
 
     SumCell& at(int a, int b) { return cells[static_cast<std::size_t>(a * 6 + b)]; }
     const SumCell& at(int a, int b) const { return cells[static_cast<std::size_t>(a * 6 + b)]; }
@@ -56,6 +74,13 @@ std::optional<int> detailDay(std::string_view dateTime);
 // The grid of the answers in the order of the lines (oldest first), today being the day number
 // the 4 weeks end on. Lines dated after today count as today's.
 SumGrid sumGrid(const std::vector<DetailLine>& lines, int today);
+
+// Whether the game ever asks the sum at a * 6 + b, at some level (0+0 and 5+5 it never asks).
+bool askedByGame(int index);
+// The sums the game asks: 34.
+int sumsAsked();
+// The sums a pupil knows ("sait").
+int sumsKnown(const SumGrid& grid);
 
 // The sums a pupil at this level is asked: the level's band of the problem table (levels above 8
 // play at 8; below 1 no band). true at a * 6 + b.

@@ -27,12 +27,13 @@ from calquino_testkit.fixtures import (BANDS, PAIRS, answer, details_folder, pla
 
 BILAN = None
 HEADER = ["Élève", "Niveau", "Séances", "Dernière séance", "Derniers points", "Meilleurs points", "Progression",
-          "Sommes"]
+          "Sommes", "Sues", "Réponses (4 semaines)"]
 
 
 NBSP = "\u00a0"
 # The class of each state of a cell and the mark it shows.
-STATES = {"sait": ("s", "✓"), "compte": ("c", "∴"), "pasencore": ("p", "✗"), "peu": ("r", "?"), "jamais": ("j", "")}
+STATES = {"sait": ("s", "✓"), "compte": ("c", "∴"), "pasencore": ("p", "✗"), "peu": ("r", "?"), "jamais": ("j", ""),
+          "horsjeu": ("x", "–")}
 
 
 def sums_grid(cell):
@@ -359,7 +360,7 @@ class DetailsTest(unittest.TestCase):
         old = (datetime.date.today() - datetime.timedelta(days=40)).isoformat() + "T09:00:00"
         lines = [answer(4, 5, False)] * 5 + [answer(4, 5, True)] * 10           # only the last 10 count
         lines += [answer(2, 3, True)] * 3 + [answer(2, 3, False)] * 2           # 3 right of 5
-        lines += [answer(1, 2, False)] * 2 + [answer(1, 2, True, 1)] * 2        # no majority: still counts
+        lines += [answer(1, 2, False)] * 2 + [answer(1, 2, True, 1), answer(1, 2, True, 3)]  # no majority
         lines += [answer(3, 1, True)] * 2                                       # too few
         lines += [answer(3, 3, False)] * 3 + [answer(3, 3, True)]
         lines += [answer(0, 4, True, date=old)] * 5                             # too old
@@ -371,14 +372,19 @@ class DetailsTest(unittest.TestCase):
         grid = sums_grid(cell)
         self.assertEqual(len(grid), 36)
         expected = {
-            (4, 5): ("sait", "sait ; 10 sans regarder, 0 en regardant, 0 faux"),
-            (2, 3): ("sait", "sait ; 3 sans regarder, 0 en regardant, 2 faux"),
-            (1, 2): ("compte", "compte encore ; 0 sans regarder, 2 en regardant, 2 faux"),
-            (3, 1): ("peu", "pas assez de réponses ; 2 sans regarder, 0 en regardant, 0 faux"),
-            (3, 3): ("pasencore", "pas encore ; 1 sans regarder, 0 en regardant, 3 faux"),
-            (0, 4): ("peu", "pas assez de réponses ; 0 sans regarder, 0 en regardant, 0 faux "
-                            "(5 réponses en tout)"),
-            (5, 5): ("jamais", None),
+            (4, 5): ("sait", "sait ; 10 sans regarder, 0 avec 1 ou 2 regards, 0 avec 3 regards ou plus, 0 faux"),
+            (2, 3): ("sait", "sait ; 3 sans regarder, 0 avec 1 ou 2 regards, 0 avec 3 regards ou plus, 2 faux"),
+            # right after 3 peeks or more scores nothing, and still counts
+            (1, 2): ("compte", "compte encore ; 0 sans regarder, 1 avec 1 ou 2 regards, 1 avec 3 regards ou plus, "
+                               "2 faux"),
+            (3, 1): ("peu", "pas assez de réponses ; 2 sans regarder, 0 avec 1 ou 2 regards, "
+                            "0 avec 3 regards ou plus, 0 faux"),
+            (3, 3): ("pasencore", "pas encore ; 1 sans regarder, 0 avec 1 ou 2 regards, 0 avec 3 regards ou plus, "
+                                  "3 faux"),
+            (0, 4): ("peu", "pas assez de réponses ; 0 sans regarder, 0 avec 1 ou 2 regards, 0 avec 3 regards ou "
+                            "plus, 0 faux (5 réponses en tout)"),
+            (0, 5): ("jamais", None),
+            (5, 5): ("horsjeu", None),  # the game never asks it
         }
         listed = numbers(cell)
         first, last = BANDS[3]
@@ -443,20 +449,30 @@ class DetailsTest(unittest.TestCase):
         folder.add("E", player_file(5, []))  # no detail file: not counted
         root = page_dom.parse(page_of(self, folder))
         listed = [li.text().replace(NBSP, " ") for li in root.find_id("a-travailler").iter("li")]
+        # Beside each sum, the names of the pupils who do not know it yet.
         self.assertEqual(listed, [
-            "4+5 : 3 élèves sur 4 ne la savent pas encore (2 comptent, 1 se trompe)",
-            "3+4 : 2 élèves sur 2 ne la savent pas encore (2 comptent, 0 se trompe)",  # the larger share first
-            "1+1 : 2 élèves sur 3 ne la savent pas encore (0 compte, 2 se trompent)",
+            "4+5 : 3 élèves sur 4 ne la savent pas encore (2 comptent, 1 se trompe) → B, C, D",
+            "3+4 : 2 élèves sur 2 ne la savent pas encore (2 comptent, 0 se trompe) → B, C",  # the larger share first
+            "1+1 : 2 élèves sur 3 ne la savent pas encore (0 compte, 2 se trompent) → A, B",
         ])
         grid = grid_cells(root.find_id("sommes-classe"))
-        # Each cell: what most pupils show (a tie goes to the weaker), and how many pupils show it.
-        shown = {ab: (classes, text.replace(NBSP, " ")) for ab, (classes, text) in grid.items() if "j" not in classes}
-        self.assertEqual(shown, {(4, 5): ({"c"}, "∴ 2"), (2, 2): ({"s"}, "✓ 3"), (1, 1): ({"p"}, "✗ 2"),
-                                 (3, 4): ({"c"}, "∴ 2"), (0, 5): ({"r"}, "? 1")})
+        # Each cell: what most pupils with enough recent answers show (a tie goes to the weaker), and
+        # how many of how many; with fewer than 3 such pupils, "?" and no state of theirs.
+        shown = {ab: (classes, text.replace(NBSP, " ")) for ab, (classes, text) in grid.items()
+                 if not classes & {"j", "x"}}
+        self.assertEqual(shown, {(4, 5): ({"c"}, "∴ 2/4"), (2, 2): ({"s"}, "✓ 3/4"), (1, 1): ({"p"}, "✗ 2/3"),
+                                 (3, 4): ({"r"}, "?"), (0, 5): ({"r"}, "?")})
+        self.assertEqual({ab for ab, (classes, _) in grid.items() if "x" in classes}, {(0, 0), (5, 5)})
         lines = [li.text().replace(NBSP, " ") for li in root.find_id("nombres-classe").iter("li")]
-        self.assertIn("4+5 : compte encore ; 1 élève sait, 2 comptent encore, 1 se trompe, "
-                      "0 n'a pas assez de réponses", lines)
+        self.assertIn("4+5 : compte encore, 2 sur 4 ; 0 sans assez de réponses ; 1 élève sait, "
+                      "2 comptent encore, 1 se trompe", lines)
+        self.assertIn("3+4 : pas assez d'élèves (2 sur 3 au moins) ; 0 sans assez de réponses ; 0 élève sait, "
+                      "2 comptent encore, 0 se trompe", lines)
+        self.assertIn("0+5 : pas assez d'élèves (0 sur 3 au moins) ; 1 sans assez de réponses ; 0 élève sait, "
+                      "0 compte encore, 0 se trompe", lines)
         self.assertEqual(len(lines), 5)
+        # 2+2: every pupil who has met it recently knows it, but D counts: not acquired by all.
+        self.assertEqual(root.find_id("acquises").text(), "Aucune pour l'instant.")
 
     def test_csv_of_the_answers(self):
         folder = Folder(self)
@@ -540,6 +556,26 @@ class CommandTest(unittest.TestCase):
                 self.assertEqual("Usage\xa0: calquino-bilan" in stderr, usage, stderr)
         self.assertFalse(os.path.exists(out), "a page was written for a folder that cannot be listed")
         self.assertEqual(sorted(os.listdir(folder.base)), ["Eleves"])
+
+    def test_one_pupils_sheet(self):
+        folder = Folder(self)
+        folder.add("Lou", player_file(2, [result("01/12/2025", 1, 12)]))
+        folder.add("Notes", b"pas une fiche\r\n")
+        done = run(["--eleve", "Lou", folder.path])
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        root = page_dom.parse(done.stdout.decode())
+        self.assertEqual([h1.text() for h1 in root.iter("h1")], ["Lou"])
+        self.assertIn("1 séance de jeu, soit 2 minutes", root.text())
+        for args, code, message in [
+            (["--eleve", "Zoé"], 1, "aucune fiche d'élève «\xa0Zoé\xa0»"),
+            (["--eleve", "Notes"], 1, "Notes\xa0: ne commence pas"),
+            (["--eleve", "Lou", "--csv", "-"], 2, "--eleve ne va qu'avec --html"),
+            (["--eleve="], 2, "le nom de l'élève est vide"),
+        ]:
+            with self.subTest(args=args):
+                done = run(args + [folder.path])
+                self.assertEqual((done.returncode, done.stdout), (code, b""))
+                self.assertIn(message, done.stderr.decode())
 
     def test_outputs_through_a_link_and_into_a_pipe(self):
         folder = Folder(self)

@@ -5,7 +5,8 @@
 calquino-bilan and dumps the DOM it built; the table is read from that DOM. The same page at a
 phone's width must not overflow sideways, and printed to PDF as the print dialog does by default
 (no background graphics) every cell of the grids must still show its mark, on colours that differ
-in lightness.
+in lightness. On a class with one pupil of each kind, the watch list and the groups name exactly
+those pupils, a pupil's sheet prints on one A4 sheet, and a second summary says what changed.
 
     browser_test.py PATH_TO_CALQUINO_BILAN"""
 
@@ -61,6 +62,11 @@ document.getElementById("page").addEventListener("load", (event) => {
     if (td) { const style = view.getComputedStyle(td); out.cells[state] = [style.backgroundColor, style.color]; }
   }
   out.page = view.getComputedStyle(doc.body).backgroundColor;
+  out.boxes = {};
+  for (const id of ["surveiller", "a-surveiller", "groupes", "nombre-eleves", "eleves"]) {
+    const element = doc.getElementById(id);
+    if (element) { const box = element.getBoundingClientRect(); out.boxes[id] = [box.top, box.bottom]; }
+  }
   document.body.setAttribute("data-mesures", JSON.stringify(out));
 });
 </script></body></html>""" % (os.path.basename(page), width))
@@ -110,7 +116,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(grid[(1, 1)], ({"s"}, "✓"))
         self.assertEqual(grid[(2, 2)], ({"p", "b"}, "✗"))  # in the band of level 3, outlined
         self.assertEqual(numbers(rows["Lou"][1][7])["4+5"],
-                         "4+5 : compte encore ; 0 sans regarder, 2 en regardant, 1 faux")
+                         "4+5 : compte encore ; 0 sans regarder, 2 avec 1 ou 2 regards, 0 avec 3 regards ou plus, 1 faux")
         self.assertEqual(rows["Élodie"][0][7], "détail non disponible")
         # A level line that does not read: a pupil to check, at the top of the page.
         self.assertEqual(bilan_test.to_check(root)["adam"][0],
@@ -158,6 +164,141 @@ class BrowserTest(unittest.TestCase):
                     self.assertGreaterEqual(text.count(mark), count)
                 else:
                     self.assertEqual(text.count(mark), count)
+
+
+def pdf_pages(pdf):
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, check=True, timeout=60).stdout.decode()
+    return int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+
+
+def pdf_text(pdf):
+    return subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, check=True,
+                          timeout=60).stdout.decode("utf-8")
+
+
+class ClassOfEachKindTest(unittest.TestCase):
+    """A class with one pupil of each kind the teacher must see first: the watch list, the groups of
+    need, a pupil's sheet printed on one A4 sheet, all sheets printed one page each, and a second
+    summary after more play."""
+
+    def setUp(self):
+        if not shutil.which("pdfinfo"):
+            raise AssertionError("pdfinfo is not installed (tools/install-deps installs poppler-utils)")
+        today = datetime.date.today()
+        day = lambda n: (today - datetime.timedelta(days=n)).strftime("%d/%m/%Y")  # noqa: E731
+        at = lambda n, minute=0: "%sT09:%02d:00" % ((today - datetime.timedelta(days=n)).isoformat(), minute)  # noqa: E731
+        self.folder = folder = Folder(self)
+        # plays every day, knows 1+1: nothing to watch, in no group
+        folder.add("Lou", player_file(2, [result(day(0), 1, 12)]))
+        folder.add_details("Lou", [answer(1, 1, True, date=at(0))] * 3)
+        # a level line that does not read
+        folder.add("Adam", player_file("deux", [result(day(0), 2, 6)]))
+        # stopped two weeks ago; got 4+5 wrong then
+        folder.add("Jean-Baptiste", player_file(3, [result(day(15), 3, 8), result(day(14), 3, 9)]))
+        folder.add_details("Jean-Baptiste", [answer(4, 5, False, date=at(14))] * 3)
+        # 25 periods at level 1, counts on 3+4
+        folder.add("Enzo", player_file(1, [result(day(n), 1, 5) for n in range(24, -1, -1)]))
+        folder.add_details("Enzo", [answer(1, 1, True, date=at(0))] * 3 + [answer(3, 4, True, 1, date=at(0))] * 3)
+        # 6 periods today, every answer wrong: no point, so no history line
+        folder.add("Timéo", player_file(1, []))
+        folder.add_details("Timéo", [answer(2, 1, False, date=at(0, 3 * n)) for n in range(6)])
+        # right, but only after 3 peeks or more
+        folder.add("Chloé", player_file(1, [result(day(0), 1, 3)]))
+        folder.add_details("Chloé", [answer(1, 2, True, 3, date=at(0))] * 30)
+        self.page = os.path.join(folder.base, "bilan.html")
+        self.sheets = os.path.join(folder.base, "fiches.html")
+        done = bilan_test.run(["--html", self.page, "--fiches", self.sheets, folder.path])
+        self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_watch_list_and_groups_name_exactly_those_pupils(self):
+        root = page_dom.parse(browse(self.page, "--dump-dom").decode("utf-8"))
+        watched = [li.text().replace(NBSP, " ") for li in root.find_id("a-surveiller").iter("li")]
+        self.assertEqual(watched, [
+            "Adam : fiche à vérifier (niveau illisible : « deux » n'est pas un nombre entier)",
+            "Jean-Baptiste : pas joué depuis 14 jours",
+            "Timéo : 6 séances, aucun point",
+            "Enzo : niveau 1 depuis 25 séances",
+            "Chloé : 30 bonnes réponses sur 30 sans point en 4 semaines : regarde sous les caches 3 fois ou plus",
+        ])
+        # each name leads to its row
+        rows = {row.attrs.get("id"): row for row in root.iter("tr") if row.attrs.get("id", "").startswith("eleve-")}
+        for li in root.find_id("a-surveiller").iter("li"):
+            link = next(li.iter("a"))
+            self.assertEqual(next(rows[link.attrs["href"][1:]].iter("th")).text().split("fiche")[0], link.text())
+        groups = {}
+        for number in (1, 2, 3):
+            group = root.find_id("groupe-%d" % number)
+            self.assertIsNotNone(group, number)
+            names = next(p for p in group.iter("p") if "noms" in p.classes()).text()
+            groups[number] = names.split(", ")
+        self.assertEqual(groups, {1: ["Chloé", "Timéo"], 2: ["Enzo"], 3: ["Jean-Baptiste"]})
+        # the peeks apart from the mistakes, in the row
+        _, body = page_dom.table_rows(root)
+        texts = {t[0]: t for t, _ in body}
+        self.assertEqual(texts["Chloé"][bilan_test.HEADER.index("Réponses (4 semaines)")],
+                         "0 justes sans regarder" "0 justes avec 1 ou 2 regards"
+                         "30 justes avec 3 regards ou plus (sans point)" "0 fausses")
+        self.assertEqual(texts["Lou"][bilan_test.HEADER.index("Sues")], "1/34")
+
+    def test_the_first_screen_shows_the_watch_list_and_the_groups(self):
+        wide = measured(self.page, 1280)["boxes"]
+        self.assertLessEqual(wide["a-surveiller"][1], 800, wide)  # the whole list on a 1280 x 800 screen
+        self.assertLess(wide["groupes"][0], 400, wide)  # the groups beside it
+        narrow = measured(self.page, 390)["boxes"]
+        self.assertEqual(min(narrow, key=lambda id: narrow[id][0]), "surveiller", narrow)  # first on a phone
+        self.assertLess(narrow["a-surveiller"][1], 844, narrow)
+
+    def test_a_pupils_sheet_prints_on_one_sheet_and_all_sheets_one_page_each(self):
+        sheet = os.path.join(self.folder.base, "chloe.html")
+        done = bilan_test.run(["--eleve", "Chloé", "--html", sheet, self.folder.path])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        root = page_dom.parse(browse(sheet, "--dump-dom").decode("utf-8"))
+        self.assertEqual(root.find_id("sait").text().replace(NBSP, " "),
+                         "Sait par cœur : pas encore de somme (0 somme sur 34)")
+        self.assertEqual(root.find_id("entrainer").text().replace(NBSP, " "), "À s'entraîner : 1+2")
+        marks = [td.text() for table in root.iter("table") if "grille" in table.classes() for td in table.iter("td")
+                 if td.classes() & set(MARKS)]
+        pdf = os.path.join(self.folder.base, "chloe.pdf")
+        browse(sheet, "--no-pdf-header-footer", "--print-to-pdf=" + pdf)  # backgrounds off, as by default
+        self.assertEqual(pdf_pages(pdf), 1)
+        text = pdf_text(pdf)
+        for mark in set(marks) - {"?"}:
+            self.assertEqual(text.count(mark), marks.count(mark), mark)
+        self.assertNotIn("vérifier", text)  # nothing for the teacher alone
+        # without colour, every state of the legend still has its mark
+        for mark in ("✓", "∴", "✗"):
+            self.assertIn(mark, text)
+        # every sheet in one file, one printed page each
+        pdf = os.path.join(self.folder.base, "fiches.pdf")
+        browse(self.sheets, "--no-pdf-header-footer", "--print-to-pdf=" + pdf)
+        self.assertEqual(pdf_pages(pdf), 6)
+        # and each row of the class page links to its pupil's sheet
+        root = page_dom.parse(browse(self.page, "--dump-dom").decode("utf-8"))
+        sheets = page_dom.parse(read_text(self.sheets))
+        for row in root.iter("tr"):
+            if row.attrs.get("id", "").startswith("eleve-"):
+                link = next(next(row.iter("th")).iter("a"))
+                name, anchor = link.attrs["href"].split("#")
+                self.assertEqual(name, "fiches.html")
+                self.assertEqual(next(sheets.find_id(anchor).iter("h1")).text(), link.text())
+
+    def test_a_second_summary_after_more_play_says_what_changed(self):
+        root = page_dom.parse(read_text(self.page))
+        self.assertIn("premier bilan", root.find_id("depuis").text())
+        today = datetime.date.today().strftime("%d/%m/%Y")
+        self.folder.add("Enzo", player_file(2, [result(today, 1, 5)] * 25 + [result(today, 1, 12)]))
+        self.folder.add("Nina", player_file(1, [result(today, 1, 4)]))
+        done = bilan_test.run(["--html", self.page, self.folder.path])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        root = page_dom.parse(browse(self.page, "--dump-dom").decode("utf-8"))
+        self.assertEqual(root.find_id("niveaux-gagnes").text().replace(NBSP, " "), "Niveaux gagnés : Enzo (1 → 2)")
+        self.assertEqual(root.find_id("nouveaux").text().replace(NBSP, " "), "Nouveaux élèves : Nina")
+        self.assertEqual(root.find_id("commence").text().replace(NBSP, " "), "Ont commencé : Nina")
+
+
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
 
 
 if __name__ == "__main__":

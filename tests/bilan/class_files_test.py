@@ -239,6 +239,46 @@ class DamagedTest(unittest.TestCase):
         self.assertIn("Zoé;2026-12-02;2;5", csv_lines(bilan(["--csv", "-", folder.path], user=user)))
 
 
+class PendingTest(unittest.TestCase):
+    """Results a program could not save wait in Eleves/EnAttente: they are their pupil's."""
+
+    def test_pending_results_count_and_the_folders_beside_are_no_pupils(self):
+        folder = Folder(self)
+        game_file(os.path.join(folder.path, "Lou"), 1, [("2026-12-01", 1, 8)], "C.UTF-8")
+        game_file(os.path.join(folder.path, "Zoé"), 3, [("2026-12-01", 3, 4)], "C.UTF-8")
+        for results in ([("2026-12-02", 1, 12)], [("2026-12-03", 2, 6), ("2026-12-03", 2, 21)]):
+            level = str(results[-1][1])
+            subprocess.run([GAME_FILES, "--pending", folder.path + os.sep, "Lou", level] +
+                           ["%s:%d:%d" % r for r in results], env=env_in("C.UTF-8"), check=True, timeout=30)
+        pending = os.path.join(folder.base, "Eleves", "EnAttente")
+        self.assertEqual(len(os.listdir(pending)), 2)
+        # the lock folder with a lock in it, and a save's temporary file in the player folder
+        os.makedirs(os.path.join(folder.base, "Eleves", "Verrous"))
+        lock = os.path.join(folder.base, "Eleves", "Verrous", "Zoé")
+        with open(lock, "w") as f:
+            f.write("pc\n1234\n")
+        shutil.copy(os.path.join(folder.path, "Zoé"),
+                    os.path.join(folder.path, ".calquino-pc-1234-0123456789abcdef.tmp"))
+
+        done = bilan([folder.path])
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(done.stderr, b"")
+        root = page_dom.parse(done.stdout.decode())
+        header, rows, order = rows_by_name(done.stdout.decode())
+        self.assertEqual(order, ["Lou", "Zoé"])
+        self.assertEqual(not_pupils(root), {})
+        # Séances, last period, last points and their level, best points; the level the pending save writes
+        self.assertEqual(rows["Lou"][0][1:6], ["2", "4", "03/12/2026", "21", "21"])
+        self.assertEqual(next(next(rows["Lou"][1][6].iter("svg")).iter("title")).text(),
+                         "4 séances, de 6 à 21 points, niveaux 1, 2")
+        self.assertEqual(csv_lines(bilan(["--csv", "-", folder.path])),
+                         ["Lou;2026-12-01;1;8", "Lou;2026-12-02;1;12", "Lou;2026-12-03;2;6", "Lou;2026-12-03;2;21",
+                          "Zoé;2026-12-01;3;4"])
+        # the summary of the parent folder lists none of the folders beside the player folder
+        done = bilan([os.path.dirname(folder.path.rstrip(os.sep))])
+        self.assertEqual(page_dom.parse(done.stdout.decode()).find_id("nombre-eleves").text(), "0")
+
+
 class FolderTest(unittest.TestCase):
     """An empty folder, the parent folder given by mistake, and --open where nothing is found."""
 

@@ -15,10 +15,12 @@
 #include "bilan/chart.h"
 #include "bilan/dates.h"
 #include "bilan/figures.h"
+#include "bilan/history.h"
 #include "bilan/page.h"
 #include "bilan/pupil.h"
 #include "bilan/sums.h"
 #include "bilan/text.h"
+#include "bilan/watch.h"
 #include "records/date_text.h"
 
 namespace calquino::bilan {
@@ -180,28 +182,32 @@ TEST(Dates, DayNumbersAndTheWeek) {
 }
 
 TEST(CellRule, StateFromTheRecentAnswers) {
+    // avec: right after 1 or 2 peeks; trois: after 3 or more, which stays "compte encore".
     const struct {
-        int sans, avec, faux, ever;
+        int sans, avec, trois, faux, ever;
         SumState state;
-    } cases[] =
-        {
-            {0, 0, 0, 0, SumState::Never},
-            {0, 0, 0, 7, SumState::TooFew},  // answered, but nothing in the last 4 weeks
-            {2, 0, 0, 2, SumState::TooFew},  // too few answers for a colour
-            {2, 0, 0, 12, SumState::TooFew},
-            {3, 0, 0, 3, SumState::Knows},
-            {2, 1, 0, 3, SumState::Knows},
-            {3, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
-            {5, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
-            {1, 2, 0, 3, SumState::Counts},
-            {4, 2, 4, 10, SumState::Counts},
-            {0, 5, 5, 10, SumState::Counts},
-            {1, 0, 2, 3, SumState::NotYet},
-            {2, 2, 6, 10, SumState::NotYet},
-        };
+    } cases[] = {
+        {0, 0, 0, 0, 0, SumState::Never},
+        {0, 0, 0, 0, 7, SumState::TooFew},  // answered, but nothing in the last 4 weeks
+        {2, 0, 0, 0, 2, SumState::TooFew},  // too few answers for a colour
+        {2, 0, 0, 0, 12, SumState::TooFew},
+        {3, 0, 0, 0, 3, SumState::Knows},
+        {2, 1, 0, 0, 3, SumState::Knows},
+        {3, 0, 0, 2, 5, SumState::Knows},    // 3 right of 5: knows, not "pas encore"
+        {5, 0, 0, 5, 10, SumState::Counts},  // half right without a peek is not more than half
+        {1, 2, 0, 0, 3, SumState::Counts},
+        {4, 2, 0, 4, 10, SumState::Counts},
+        {0, 5, 0, 5, 10, SumState::Counts},
+        {1, 0, 0, 2, 3, SumState::NotYet},
+        {2, 2, 0, 6, 10, SumState::NotYet},
+        {1, 0, 3, 0, 4, SumState::Counts},  // right mostly after 3 peeks: still counts
+        {0, 0, 2, 1, 3, SumState::Counts},
+        {2, 0, 1, 0, 3, SumState::Knows},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sans << " " << c.avec << " " << c.faux << " " << c.ever);
-        EXPECT_EQ(cellState(SumCell{c.sans, c.avec, c.faux, c.ever}), c.state);
+        SCOPED_TRACE(testing::Message()
+                     << c.sans << " " << c.avec << " " << c.trois << " " << c.faux << " " << c.ever);
+        EXPECT_EQ(cellState(SumCell{c.sans, c.avec, c.trois, c.faux, c.ever}), c.state);
     }
 }
 
@@ -220,7 +226,8 @@ TEST(CellRule, GridKeepsTheLastTenAnswersOfTheLastFourWeeks) {
     std::vector<DetailLine> lines;
     for (int i = 0; i < 20; ++i)
         lines.push_back(answer(4, 5, false, 0, "2026-12-01"));  // older than the last 10
-    for (int i = 0; i < 10; ++i) lines.push_back(answer(4, 5, true, i < 3 ? 1 : 0, "2026-12-16"));
+    for (int i = 0; i < 10; ++i)
+        lines.push_back(answer(4, 5, true, i < 2 ? 2 : i < 3 ? 3 : 0, "2026-12-16"));
     for (int i = 0; i < 6; ++i)
         lines.push_back(answer(1, 1, false, 0, "2026-11-19"));  // 28 days ago: too old
     for (int i = 0; i < 3; ++i)
@@ -232,18 +239,22 @@ TEST(CellRule, GridKeepsTheLastTenAnswersOfTheLastFourWeeks) {
         SumCell cell;
         SumState state;
     } cases[] = {
-        {4, 5, {7, 3, 0, 30}, SumState::Knows},
-        {1, 1, {3, 0, 0, 9}, SumState::Knows},
-        {2, 3, {1, 0, 0, 1}, SumState::TooFew},
-        {0, 0, {0, 0, 0, 0}, SumState::Never},
+        {4, 5, {7, 2, 1, 0, 30}, SumState::Knows},
+        {1, 1, {3, 0, 0, 0, 9}, SumState::Knows},
+        {2, 3, {1, 0, 0, 0, 1}, SumState::TooFew},
+        {0, 0, {0, 0, 0, 0, 0}, SumState::Never},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "+" << c.b);
         const SumCell& got = grid.at(c.a, c.b);
-        EXPECT_EQ((std::vector{got.sansRegard, got.avecRegards, got.faux, got.ever}),
-                  (std::vector{c.cell.sansRegard, c.cell.avecRegards, c.cell.faux, c.cell.ever}));
+        EXPECT_EQ((std::vector{got.sansRegard, got.peuRegards, got.troisRegards, got.faux, got.ever}),
+                  (std::vector{c.cell.sansRegard, c.cell.peuRegards, c.cell.troisRegards, c.cell.faux,
+                               c.cell.ever}));
         EXPECT_EQ(cellState(got), c.state);
     }
+    // Every answer of the last 4 weeks, told apart by peeks, the 20 wrong ones past the last 10
+    // too; the 6 of 2026-11-19 are older.
+    EXPECT_EQ(grid.recent, (AnswerSplit{7 + 3 + 1, 2, 1, 20}));
 }
 
 TEST(LevelBands, TheSumsOfEachLevel) {
@@ -363,12 +374,16 @@ TEST(ClassSums, StateOfTheClassAndTheSumsToPractise) {
         int inState;
         bool practise;
     } cases[] = {
-        {{0, 0, 0, 0}, SumState::Never, 0, false},   {{0, 0, 0, 4}, SumState::TooFew, 4, false},
+        // Fewer than 3 pupils with enough recent answers: the cell takes none of their states,
+        // and its number is how many have.
+        {{0, 0, 0, 0}, SumState::Never, 0, false},   {{0, 0, 0, 4}, SumState::TooFew, 0, false},
+        {{1, 1, 0, 5}, SumState::TooFew, 2, false},  {{2, 0, 0, 0}, SumState::TooFew, 2, false},
         {{12, 5, 3, 1}, SumState::Knows, 12, true},   // 8 of 20 do not know it: more than a third
         {{14, 5, 1, 0}, SumState::Knows, 14, false},  // 6 of 20: less than a third
         {{2, 1, 0, 0}, SumState::Knows, 2, false},    // one pupil is not enough
         {{1, 1, 1, 0}, SumState::NotYet, 1, true},    // a tie goes to the weaker
-        {{3, 4, 0, 0}, SumState::Counts, 4, true},   {{0, 0, 2, 9}, SumState::NotYet, 2, true},
+        {{3, 4, 0, 0}, SumState::Counts, 4, true},   {{0, 0, 2, 9}, SumState::TooFew, 2, true},
+        {{0, 0, 3, 9}, SumState::NotYet, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sum.knows << " " << c.sum.counts << " " << c.sum.notYet);
@@ -421,6 +436,275 @@ TEST(ClassSums, FiguresOfTheClass) {
     EXPECT_EQ(figures.bestPoints, 14);
     ASSERT_EQ(figures.notPupils.size(), 1u);
     EXPECT_EQ(figures.notPupils[0].name, "Lou~");
+}
+
+// A pupil of the watch list's cases: played last on lastDay (-1: never), sessions periods.
+PupilBrief brief(const std::string& name, int sessions, int lastDay) {
+    PupilBrief p;
+    p.name = name;
+    p.levelRead = true;
+    p.level = 2;
+    p.sessions = sessions;
+    p.lastDay = lastDay;
+    p.anyPoint = sessions > 0;
+    return p;
+}
+
+TEST(WatchList, ReasonsAndTheirThresholds) {
+    const int today = 1000;
+    const auto with = [](PupilBrief p, auto change) {
+        change(p);
+        return p;
+    };
+    const struct {
+        PupilBrief pupil;
+        bool classPlayed;
+        std::vector<Reason> reasons;
+    } cases[] = {
+        {brief("Lou", 30, today), true, {}},
+        {brief("Jean", 12, today - 14), true, {{1, 14, "pas joué depuis 14 jours"}}},
+        {brief("Jean", 12, today - 7), true, {{1, 7, "pas joué depuis 7 jours"}}},
+        {brief("Jean", 12, today - 6), true, {}},
+        {brief("Jean", 12, today - 14), false, {}},  // nobody played: the holidays
+        {brief("Nina", 0, -1), true, {{1, 0, "n'a pas encore joué"}}},
+        {with(brief("Enzo", 40, today), [](PupilBrief& p) { p.level = 1, p.periodsAtLevel = 27; }),
+         true,
+         {{3, 27, "niveau 1 depuis 27 séances"}}},
+        {with(brief("Enzo", 40, today), [](PupilBrief& p) { p.periodsAtLevel = 19; }), true, {}},
+        {with(brief("Max", 40, today), [](PupilBrief& p) { p.level = 9, p.periodsAtLevel = 40; }),
+         true,
+         {}},  // level 8 passed: nothing more to gain
+        {with(brief("Timéo", 19, today), [](PupilBrief& p) { p.anyPoint = false; }),
+         true,
+         {{2, 19, "19 séances, aucun point"}}},
+        {with(brief("Timéo", 4, today), [](PupilBrief& p) { p.anyPoint = false; }), true, {}},
+        {with(brief("Chloé", 30, today),
+              [](PupilBrief& p) {
+                  p.recent = {100, 20, 134, 10};
+              }),
+         true,
+         {{4, 134,
+           "134 bonnes réponses sur 254 sans point en 4 semaines\u00A0: regarde sous les caches 3 fois ou plus"}}},
+        {with(brief("Chloé", 30, today),
+              [](PupilBrief& p) {
+                  p.recent = {100, 20, 19, 0};
+              }),
+         true,
+         {}},
+        {with(brief("Chloé", 30, today),
+              [](PupilBrief& p) {
+                  p.recent = {200, 20, 30, 0};
+              }),
+         true,
+         {}},  // 30 of 250 right answers: peeks now and then
+        {with(brief("Abîmé", 0, -1), [](PupilBrief& p) { p.toCheck = "la fiche est vide"; }),
+         true,
+         {{0, 0, "fiche à vérifier (la fiche est vide)"}, {1, 0, "n'a pas encore joué"}}},
+        // Without any point, staying at the level says nothing more.
+        {with(brief("Tout", 25, today - 9),
+              [](PupilBrief& p) { p.anyPoint = false, p.periodsAtLevel = 25; }),
+         true,
+         {{1, 9, "pas joué depuis 9 jours"}, {2, 25, "25 séances, aucun point"}}},
+        {with(brief("Tout", 25, today - 9), [](PupilBrief& p) { p.periodsAtLevel = 25; }),
+         true,
+         {{1, 9, "pas joué depuis 9 jours"}, {3, 25, "niveau 2 depuis 25 séances"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pupil.name);
+        EXPECT_EQ(watchReasons(c.pupil, today, c.classPlayed), c.reasons);
+    }
+}
+
+TEST(WatchList, MostUrgentFirstAndOnlyWhenTheClassPlayed) {
+    const int today = 1000;
+    std::vector<PupilBrief> pupils = {brief("Adam", 10, today - 8), brief("Lou", 10, today),
+                                      brief("Zoé", 10, today - 30), brief("Inès", 30, today)};
+    pupils[3].periodsAtLevel = 30;
+    for (std::size_t i = 0; i < pupils.size(); ++i) pupils[i].row = static_cast<int>(i);
+    std::vector<std::string> names;
+    for (const Watched& w : watchList(pupils, today)) names.push_back(w.pupil->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Zoé", "Adam", "Inès"}));
+    pupils[1].lastDay = pupils[3].lastDay = today - 7;  // nobody played this week: nobody is missing
+    names.clear();
+    for (const Watched& w : watchList(pupils, today)) names.push_back(w.pupil->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Inès"}));
+}
+
+TEST(WatchList, PeriodsAtTheCurrentLevel) {
+    const int today = dayNumber({2026, 12, 17});
+    const auto pupilOf = [&](std::int32_t level, std::vector<std::pair<int, int>> levelAndDay,
+                             std::vector<SessionDay> sessions) {
+        Pupil p;
+        p.levelRead = true;
+        p.level = level;
+        for (auto [l, day] : levelAndDay) p.results.push_back({dateOfDay(today - day), l, 3});
+        p.sessions = std::move(sessions);
+        return p;
+    };
+    const struct {
+        const char* what;
+        Pupil pupil;
+        int periods;
+    } cases[] = {
+        {"no result: every period", pupilOf(1, {}, {{today - 3, 4, 4}, {today, 2, 2}}), 6},
+        {"the last results at the level, and the periods without a point since",
+         pupilOf(2, {{1, 9}, {2, 5}, {2, 2}}, {{today - 9, 1, 0}, {today - 5, 3, 2}, {today - 2, 1, 0}}),
+         2 + 2},
+        {"just moved up: only the periods after the last result",
+         pupilOf(3, {{1, 9}, {2, 5}}, {{today - 9, 1, 0}, {today - 5, 2, 1}, {today, 3, 3}}), 3},
+        {"a level that does not read",
+         [&] {
+             Pupil p = pupilOf(2, {{2, 1}}, {{today - 1, 1, 0}});
+             p.levelRead = false;
+             return p;
+         }(),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(periodsAtLevel(c.pupil), c.periods);
+    }
+}
+
+TEST(Weeks, PeriodsAndMinutesOfEveryWeekGapsIncluded) {
+    const int thursday = dayNumber({2026, 12, 17}), monday = thursday - 3;
+    const struct {
+        const char* what;
+        std::vector<SessionDay> days;
+        std::vector<WeekPlay> weeks;
+    } cases[] = {
+        {"never played", {}, {}},
+        {"started this week", {{monday + 1, 2, 0}}, {{monday, 2, 3}}},
+        {"a gap of two weeks, and Sunday in its own week",
+         {{monday - 28, 1, 0}, {monday - 22, 3, 1}, {monday, 1, 0}, {thursday, 5, 0}},
+         {{monday - 28, 4, 7},
+          {monday - 21, 0, 0},
+          {monday - 14, 0, 0},
+          {monday - 7, 0, 0},
+          {monday, 6, 10}}},
+        {"stopped three weeks ago",
+         {{monday - 21, 9, 0}},
+         {{monday - 21, 9, 15}, {monday - 14, 0, 0}, {monday - 7, 0, 0}, {monday, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(weeklyPlay(c.days, thursday), c.weeks);
+    }
+    EXPECT_EQ(minutesOf(1), 2);  // 100 s
+    EXPECT_EQ(minutesOf(3), 5);  // 300 s
+}
+
+TEST(History, TheFileReadBackAndWhatChangedSince) {
+    const int before = dayNumber({2026, 12, 10}), today = before + 7;
+    const auto pupil = [](const char* name, std::int32_t level, int sessions, int lastDay) {
+        PupilBrief p;
+        p.name = name;
+        p.levelRead = level > 0;
+        p.level = level;
+        p.sessions = sessions;
+        p.lastDay = lastDay;
+        return p;
+    };
+    std::vector<PupilBrief> then = {pupil("Adam", 2, 10, before), pupil("Lou", 1, 0, -1),
+                                    pupil("Zoé", 3, 8, before - 2), pupil("Abîmé", 0, 4, before - 30),
+                                    pupil("Tab\tbé", 1, 1, before)};
+    const Snapshot snapshot = snapshotOf(then, before);
+    const std::string text = formatSnapshot(snapshot);
+    EXPECT_EQ(text,
+              "calquino bilan\t2026-12-10\nAdam\t2\t10\t2026-12-10\nLou\t1\t0\t\nZoé\t3\t8\t2026-12-08\n"
+              "Abîmé\t?\t4\t2026-11-10\n");  // a name with a tab is left out
+    EXPECT_EQ(parseSnapshot(text), snapshot);
+    const struct {
+        const char* text;
+        bool reads;
+        std::size_t pupils;
+    } files[] = {
+        {"", false, 0},
+        {"<html>\n", false, 0},
+        {"calquino bilan\t2026-13-10\n", false, 0},
+        {"calquino bilan\t2026-12-10\n", true, 0},
+        {"calquino bilan\t2026-12-10\nAdam\tdeux\t1\t\nLou\t1\t2\t2026-12-01\nZoé\t1\t2", true,
+         1},  // torn
+        {"calquino bilan\t2026-12-10\nAdam\t-1\t1\t\n", true, 1},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.text);
+        const std::optional<Snapshot> read = parseSnapshot(f.text);
+        EXPECT_EQ(read.has_value(), f.reads);
+        if (read) {
+            EXPECT_EQ(read->pupils.size(), f.pupils);
+        }
+    }
+
+    // A week later: Adam moved up and played, Lou started, Zoé stopped, Nina arrived.
+    const std::vector<PupilBrief> now = {pupil("Adam", 4, 13, today), pupil("Lou", 1, 2, today - 1),
+                                         pupil("Zoé", 3, 8, before - 2),
+                                         pupil("Abîmé", 0, 4, before - 30), pupil("Nina", 1, 1, today)};
+    const Changes c = changesSince(snapshot, now, today);
+    EXPECT_EQ(c.levels, (std::vector<Changes::Level>{{"Adam", 2, 4}}));
+    EXPECT_EQ(c.started, (std::vector<std::string>{"Lou", "Nina"}));
+    EXPECT_EQ(c.stopped, (std::vector<std::string>{"Zoé"}));
+    EXPECT_EQ(c.arrived, (std::vector<std::string>{"Nina"}));
+    EXPECT_EQ(c.sessions, 3 + 2 + 1);
+    // The same day again: nobody stopped, nothing played.
+    const Changes same = changesSince(snapshotOf(now, today), now, today);
+    EXPECT_TRUE(same.stopped.empty() && same.levels.empty() && same.started.empty());
+    EXPECT_EQ(same.sessions, 0);
+}
+
+TEST(NeedGroups, EachPupilInTheGroupOfTheMostBasicSumItStillCountsOn) {
+    // The families: adding 0, 1 or 2; the doubles and the sums of 7 or 8; the rest.
+    const struct {
+        int a, b, family;
+    } families[] = {{0, 5, 0}, {5, 2, 0}, {2, 2, 0}, {3, 3, 1}, {3, 4, 1},
+                    {5, 3, 1}, {4, 4, 1}, {4, 5, 2}, {5, 4, 2}};
+    for (const auto& f : families) EXPECT_EQ(needFamily(f.a * 6 + f.b), f.family) << f.a << "+" << f.b;
+
+    const auto pupil = [](const char* name, std::vector<std::pair<int, SumState>> states) {
+        PupilBrief p;
+        p.name = name;
+        p.states.fill(SumState::Knows);
+        for (auto [i, s] : states) p.states[static_cast<std::size_t>(i)] = s;
+        return p;
+    };
+    std::vector<std::pair<int, SumState>> basics;  // 9 of the 26 sums of the first family
+    for (int i = 1; i <= 9; ++i) basics.push_back({i, SumState::Counts});
+    const std::vector<PupilBrief> pupils = {
+        // 1 of 26 in the first family is not enough; 1 of the 2 of the last is
+        pupil("Adam", {{1 * 6 + 2, SumState::Counts}, {4 * 6 + 5, SumState::NotYet}}),
+        pupil("Léo", basics),
+        pupil("Lou", {{3 * 6 + 4, SumState::Counts}, {4 * 6 + 4, SumState::Counts}}),  // 2 of 6
+        pupil("Zoé", {}),  // knows everything: in no group
+        pupil("Inès", {{5 * 6 + 4, SumState::NotYet}, {0 * 6 + 0, SumState::NotYet}}),  // 0+0 never asked
+        // 1 of 6 and too few answers to 2+1: no share large enough, the largest
+        pupil("Tom", {{3 * 6 + 4, SumState::NotYet}, {2 * 6 + 1, SumState::TooFew}}),
+    };
+    const std::vector<NeedGroup> groups = needGroups(pupils);
+    ASSERT_EQ(groups.size(), 3u);
+    const auto names = [](const NeedGroup& g) {
+        std::vector<std::string> out;
+        for (const PupilBrief* p : g.pupils) out.push_back(p->name);
+        return out;
+    };
+    EXPECT_EQ(names(groups[0]), (std::vector<std::string>{"Léo"}));
+    EXPECT_EQ(groups[0].sums.size(), 9u);
+    EXPECT_EQ(names(groups[1]), (std::vector<std::string>{"Lou", "Tom"}));
+    EXPECT_EQ(groups[1].sums, (std::vector<std::pair<int, int>>{{3 * 6 + 4, 2}, {4 * 6 + 4, 1}}));
+    EXPECT_EQ(names(groups[2]), (std::vector<std::string>{"Adam", "Inès"}));
+    EXPECT_EQ(groups[2].sums, (std::vector<std::pair<int, int>>{{4 * 6 + 5, 1}, {5 * 6 + 4, 1}}));
+
+    // Beside a sum to practise, the names; acquired by all: known by every pupil who met it, 3 at least.
+    std::vector<std::string> counting;
+    for (const PupilBrief* p : notKnowing(pupils, 3 * 6 + 4)) counting.push_back(p->name);
+    EXPECT_EQ(counting, (std::vector<std::string>{"Lou", "Tom"}));
+    const std::vector<int> known = knownByAll(pupils);
+    EXPECT_EQ(std::count(known.begin(), known.end(), 2 * 6 + 1), 1);  // Tom has too few answers
+    EXPECT_EQ(std::count(known.begin(), known.end(), 3 * 6 + 4), 0);
+    EXPECT_EQ(std::count(known.begin(), known.end(), 0), 0);
+    EXPECT_EQ(known.size(), 34u - 13u);  // less Léo's 9 (1+2 among them), 3+4, 4+4, 4+5 and 5+4
+    EXPECT_EQ(sumsAsked(), 34);
+    EXPECT_FALSE(askedByGame(0));
+    EXPECT_FALSE(askedByGame(35));
 }
 
 TEST(Text, HelpersTable) {
