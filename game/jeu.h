@@ -26,6 +26,11 @@ class Disk;
 // joueur while no player is chosen.
 inline constexpr const char* kNoPlayer = "null";
 
+// The error of a registration whose name differs only by case from a registered pupil's, in a
+// folder where both would be one file.
+inline constexpr const char* kNameTakenText =
+    "Ce nom est déjà inscrit (en majuscules ou en minuscules) : choisis-le dans la liste.";
+
 struct GameState {
     std::int32_t niveau = 1;      // current level; may leave 1..8 until the next leniveau clamps it
     std::int32_t mini = 1;        // lowest index the draw accepts

@@ -18,6 +18,18 @@
 
 namespace calquino {
 
+namespace {
+
+// Whether the listing of folder holds an entry named exactly name (same bytes, same case).
+bool isListedExactly(Disk& disk, const std::string& folder, const std::string& name) {
+    std::vector<FolderEntry> entries;
+    if (disk.list(folder, entries) != 0) return true;  // cannot tell: taken as the name itself
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const FolderEntry& entry) { return entry.name == name; });
+}
+
+}  // namespace
+
 void Jeu::Toutdebut() {
     if (!isFolder(disk_, state.dossier)) {
         // Failures are not reported here: the listing below then finds nothing, and the first
@@ -305,10 +317,17 @@ void Jeu::Button5Click() {
     const std::string name = view.Edit2.Text;
     // "null" is the name of no player: its results could never be saved. Names that are not a
     // single plain entry of the player folder would put the file elsewhere.
-    const bool refused = name.empty() || name == " " || name == kRegistrationPrompt ||
-                         !isPlainFileName(name) || name == kNoPlayer ||
-                         isExistingFile(disk_, state.dossier + name);
-    if (refused) {
+    const bool blank = name.empty() || name == " " || name == kRegistrationPrompt;
+#ifdef _WIN32
+    // A name Windows would change or cannot hold: its player file and its detail file would part.
+    if (!blank && windowsRefusesName(name)) throw IoError(ioErrorText(ENOTDIR));
+#endif
+    const bool exists = !blank && isPlainFileName(name) && isExistingFile(disk_, state.dossier + name);
+    if (exists && !isListedExactly(disk_, state.dossier, name))
+        // The folder folds case (Windows, or a share that does on Linux): the file found is
+        // another pupil's, whose name differs only by case.
+        throw IoError(kNameTakenText);
+    if (blank || !isPlainFileName(name) || name == kNoPlayer || exists) {
         view.Entree.Caption = kChooserPrompt;
         return;
     }

@@ -106,6 +106,21 @@ bool isPlainFileName(const std::string& name) {
     return true;
 }
 
+bool windowsRefusesName(const std::string& name) {
+    if (name.empty()) return false;
+    if (name.back() == '.' || name.back() == ' ') return true;
+    if (name.find_first_of("<>:\"/\\|?*") != std::string::npos) return true;
+    // The device names, also as "con.tsv" or "CON .txt": the part before the first dot, without
+    // its final blanks.
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+    return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 bool isFolder(Disk& disk, const std::string& path) {
     FileInfo info;
     return disk.stat(path, info) == 0 && info.folder;

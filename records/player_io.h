@@ -19,6 +19,13 @@ class PlayerLock;
 // either (a stream of a file, or a drive).
 bool isPlainFileName(const std::string& name);
 
+// Whether Windows would keep name as another name or cannot hold it: a final '.' or blank (which
+// Windows drops, so that "Noé." and "Noé" would be one file while "Noé..tsv" stays apart), one of
+// < > : " / \ | ? *, or a device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any
+// case) alone or before an extension. Written for every system so that it is tested everywhere;
+// the game refuses such names on Windows.
+bool windowsRefusesName(const std::string& name);
+
 // True when path names a folder.
 bool isFolder(Disk& disk, const std::string& path);
 

@@ -117,11 +117,22 @@ TEST_F(Players, RefusedNamesOnlyShowThePrompt) {
     // Each refusal must leave everything but the entry panel's caption alone, and write nothing.
     // Names that would leave the player folder or are not one plain entry, and "null" (the name
     // of no player, whose results could never be saved), are refused like the others.
-    const std::string refused[] = {"",          " ",          "Inscrire nouveau joueur ici.",
-                                   "Lou",       "a/b",        "../Lou2",
-                                   "a\\b",      ".",          "..",
-                                   "tab\there", "line\nfeed", std::string("del\x7F"),
-                                   "null"};
+    const std::string refused[] = {"",
+                                   " ",
+                                   "Inscrire nouveau joueur ici.",
+                                   "Lou",
+                                   "tab\there",
+                                   "line\nfeed",
+                                   "null",
+                                   std::string("del\x7F"),
+#ifndef _WIN32  // Windows cannot hold these at all: its own test says "Invalid filename"
+                                   "a/b",
+                                   "../Lou2",
+                                   "a\\b",
+                                   ".",
+                                   ".."
+#endif
+    };
     withPlayers({{"Lou", "*_*\r\n4\r\n" + kTitle + "\r\n"}});
     jeu.Toutdebut();
     for (const auto& name : refused) {
@@ -153,6 +164,72 @@ TEST_F(Players, TwoBlanksAndOtherOddNamesAreAccepted) {
         EXPECT_EQ(jeu.state.joueur, name);
     }
     EXPECT_EQ(jeu.view.ComboBox1.Items.size(), names.size());
+}
+
+TEST(WindowsNames, NamesWindowsWouldChangeOrCannotHold) {
+    // A final dot or blank is dropped by Windows; the device names are devices in every folder,
+    // with any extension and in any case.
+    const char* refused[] = {"Noé.",    "Léa ", ".",      "..",      "a<b",     "a>b",
+                             "a:b",     "a\"b", "a/b",    "a\\b",    "a|b",     "a?b",
+                             "a*b",     "CON",  "con",    "Prn.tsv", "aux.",    "NUL .txt",
+                             "nul.a.b", "COM1", "com9.x", "LPT1",    "lpt9.tsv"};
+    for (const std::string name : refused) EXPECT_TRUE(windowsRefusesName(name)) << name;
+    const char* kept[] = {"Noé",  " Lou", ".Lou", "L.ou",     "CONrad", "Con-Lou", "COM", "COM10",
+                          "COM0", "LPT",  "NULL", "AUXI.tsv", "a.b",    "Élise",   "PR N"};
+    for (const std::string name : kept) EXPECT_FALSE(windowsRefusesName(name)) << name;
+}
+
+// The system's disk seen through a folder that folds case, as a Windows share or a case-folding
+// folder mounted on Linux: a name finds a file whose name differs from it only by case.
+class FoldingDisk : public FailingDisk {
+public:
+    int stat(const std::string& path, FileInfo& info) override {
+        const int err = FailingDisk::stat(path, info);
+        if (err != ENOENT) return err;
+        const std::string folder = parentFolder(path);
+        std::vector<FolderEntry> entries;
+        if (folder.empty() || FailingDisk::list(folder, entries) != 0) return err;
+        const std::string name = lower(path.substr(folder.size()));
+        for (const auto& entry : entries)
+            if (lower(entry.name) == name) return FailingDisk::stat(folder + entry.name, info);
+        return err;
+    }
+
+private:
+    static std::string lower(std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    }
+};
+
+TEST(CaseFolding, ANameTakenInAnotherCaseIsToldAndWritesNothing) {
+    TempFolder base;
+    FakeEnvironment env;
+    FoldingDisk disk;
+    Jeu jeu{env, disk, base.path};
+    const std::string kemu1 = base.path + kSep + "Eleves" + kSep + "KEMU1" + kSep;
+    jeu.FormCreate();
+    jeu.view.Edit2.Text = "Léa";
+    jeu.Button5Click();
+    const std::string lea = fileBytes(kemu1 + "Léa");
+    for (const std::string name : {"léa", "LéA"}) {
+        SCOPED_TRACE(name);
+        jeu.view.Edit2.Text = name;
+        try {
+            jeu.Button5Click();
+            ADD_FAILURE() << "registered";
+        } catch (const IoError& e) {
+            EXPECT_EQ(errorMessage(e), kNameTakenText);
+        }
+        EXPECT_EQ(jeu.state.joueur, "Léa");
+    }
+    EXPECT_EQ(fileBytes(kemu1 + "Léa"), lea);
+    EXPECT_EQ(namesIn(kemu1), Lines{"Léa"});
+    // The very name again is refused as before, without a word.
+    jeu.view.Edit2.Text = "Léa";
+    jeu.Button5Click();
+    EXPECT_EQ(jeu.view.Entree.Caption, "Qui joue ?");
 }
 
 TEST_F(Players, NameTooLongReportsTheFileSystemsError) {

@@ -92,22 +92,33 @@ TEST(WindowsErrors, WindowsCodesGiveTheErrorTexts) {
     for (const auto& [code, text] : rows) EXPECT_EQ(ioErrorText(errnoFromWindows(code)), text) << code;
 }
 
-TEST_F(WindowsDisk, ANameWindowsRefusesSaysSo) {
+TEST_F(WindowsDisk, ANameWindowsWouldChangeOrCannotHoldIsAnInvalidFilename) {
+    // "Noé." would be the player file "Noé" but the detail file "Noé..tsv"; "a:b" a stream of the
+    // file "a"; CON the console. None is written, and the pupil is told why.
     jeu.FormCreate();
-    // "a:b" would be a stream of the file "a": refused as a name with a separator is.
-    registerPlayer("a:b");
-    EXPECT_EQ(jeu.view.Entree.Caption, "Qui joue ?");
-    for (const std::string name : {"a*b", "a?b", "a<b", "a|b", "a\"b"}) {
+    registerPlayer("Noé");
+    for (const std::string name : {"Noé.", "Noé ", "a:b", "a*b", "a?b", "a<b", "a>b", "a|b", "a\"b",
+                                   "a/b", "a\\b", "..", "CON", "con.tsv", "Lpt9.txt", "NUL .x", "aux"}) {
         SCOPED_TRACE(name);
         jeu.view.Edit2.Text = name;
         try {
             jeu.Button5Click();
             ADD_FAILURE() << "registered";
         } catch (const IoError& e) {
-            EXPECT_STREQ(e.what(), "Unknown Run-Time error : 123");
+            EXPECT_STREQ(e.what(), "Invalid filename");
         }
+        EXPECT_EQ(jeu.state.joueur, "Noé");
     }
-    EXPECT_EQ(namesIn(kemu1()), Lines{});
+    EXPECT_EQ(namesIn(kemu1()), Lines{"Noé"});
+    // The same name in another case is the same file on Windows: the pupil hears it is taken.
+    jeu.view.Edit2.Text = "NOé";
+    try {
+        jeu.Button5Click();
+        ADD_FAILURE() << "registered";
+    } catch (const IoError& e) {
+        EXPECT_EQ(errorMessage(e), kNameTakenText);
+    }
+    EXPECT_EQ(namesIn(kemu1()), Lines{"Noé"});
 }
 
 // A program that holds the player file open without sharing it (an antivirus scanning it).
