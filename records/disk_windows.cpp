@@ -30,7 +30,15 @@ int errnoFromWindows(unsigned long code) {
     case ERROR_BAD_NET_NAME: return ENOENT;
     case ERROR_PATH_NOT_FOUND:  // a folder on the path is missing, or is a file
     case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_DIRECTORY:
+    // A name the file system cannot hold: characters it refuses, too long, no valid UTF-8, a
+    // device name where a file was meant.
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+    case ERROR_NO_UNICODE_TRANSLATION:
+    case ERROR_BAD_DEV_TYPE:
+    case ERROR_CANT_RESOLVE_FILENAME: return ENOTDIR;
     case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:  // another program holds the file open
@@ -38,7 +46,16 @@ int errnoFromWindows(unsigned long code) {
     case ERROR_WRITE_PROTECT:
     case ERROR_NETWORK_ACCESS_DENIED:
     case ERROR_CANNOT_MAKE:
-    case ERROR_DELETE_PENDING: return EACCES;
+    case ERROR_DELETE_PENDING:
+    case ERROR_FILE_READ_ONLY:
+    case ERROR_USER_MAPPED_FILE:  // mapped into memory by another program
+    case ERROR_CANT_ACCESS_FILE:
+    case ERROR_NOT_SUPPORTED:  // a share that refuses the call
+    // The share refuses this account.
+    case ERROR_LOGON_FAILURE:
+    case ERROR_SESSION_CREDENTIAL_CONFLICT:
+    case ERROR_ACCOUNT_DISABLED:
+    case ERROR_PASSWORD_EXPIRED: return EACCES;
     case ERROR_INVALID_HANDLE: return EBADF;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
@@ -50,8 +67,6 @@ int errnoFromWindows(unsigned long code) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_INVALID_PARAMETER: return EINVAL;
-    case ERROR_NO_UNICODE_TRANSLATION:  // a name that is no valid UTF-8
-        return ERROR_INVALID_NAME;
     // Device faults whose numbers are also errno values with a text of their own.
     case ERROR_INVALID_FUNCTION:
     case ERROR_INVALID_DATA:
@@ -80,10 +95,19 @@ int errnoFromWindows(unsigned long code) {
     case ERROR_NETWORK_UNREACHABLE:
     case ERROR_HOST_UNREACHABLE:
     case ERROR_CONNECTION_ABORTED:
-    case ERROR_VC_DISCONNECTED: return EIO;
+    case ERROR_VC_DISCONNECTED:
+    case ERROR_NO_NETWORK:
+    case ERROR_NO_NET_OR_BAD_PATH:
+    case ERROR_NOT_CONNECTED:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_IO_DEVICE:
+    case ERROR_FILE_INVALID:  // the volume went away under the open file
+    case ERROR_FILE_CORRUPT:
+    case ERROR_DISK_CORRUPT: return EIO;
     default:
-        // Any other code reads as itself: "Unknown Run-Time error : 123" for a name whose
-        // characters the file system refuses (ERROR_INVALID_NAME).
+        // Any other code reads as itself ("Unknown Run-Time error : <code>"), so that a fault
+        // none of the above foresaw can still be looked up.
         return code == 0 ? EIO : static_cast<int>(code);
     }
 }
@@ -103,7 +127,7 @@ std::wstring widePath(const std::string& path, int& err) {
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
                         wide.data(), size);
-    if (wide.find(L'\0') != std::wstring::npos) err = ERROR_INVALID_NAME;
+    if (wide.find(L'\0') != std::wstring::npos) err = errnoFromWindows(ERROR_INVALID_NAME);
     return wide;
 }
 

@@ -74,6 +74,7 @@ TEST_F(WindowsDisk, AccentedNamesAreUtf16OnDiskAndUtf8InTheProgram) {
 }
 
 TEST(WindowsErrors, WindowsCodesGiveTheErrorTexts) {
+    const char* kNoAnswer = "Le dossier des élèves ne répond pas (réseau coupé ou disque en panne)";
     const std::pair<DWORD, const char*> rows[] = {
         {ERROR_FILE_NOT_FOUND, "File not found"},
         {ERROR_PATH_NOT_FOUND, "Invalid filename"},
@@ -85,9 +86,21 @@ TEST(WindowsErrors, WindowsCodesGiveTheErrorTexts) {
         {ERROR_INVALID_HANDLE, "Invalid file handle"},
         {ERROR_DISK_FULL, "Disk Full"},
         {ERROR_HANDLE_DISK_FULL, "Disk Full"},
-        {ERROR_INVALID_NAME, "Unknown Run-Time error : 123"},
-        {ERROR_NOT_READY, "Unknown Run-Time error : 005"},
-        {ERROR_FILENAME_EXCED_RANGE, "Unknown Run-Time error : 206"},
+        {ERROR_INVALID_NAME, "Invalid filename"},
+        {ERROR_FILENAME_EXCED_RANGE, "Invalid filename"},
+        {ERROR_NO_UNICODE_TRANSLATION, "Invalid filename"},
+        {ERROR_BAD_DEV_TYPE, "Invalid filename"},
+        {ERROR_NETWORK_ACCESS_DENIED, "Access denied"},
+        {ERROR_LOGON_FAILURE, "Access denied"},
+        {ERROR_USER_MAPPED_FILE, "Access denied"},
+        {ERROR_NOT_READY, kNoAnswer},
+        {ERROR_NETNAME_DELETED, kNoAnswer},
+        {ERROR_UNEXP_NET_ERR, kNoAnswer},
+        {ERROR_SEM_TIMEOUT, kNoAnswer},
+        {ERROR_NOT_CONNECTED, kNoAnswer},
+        {ERROR_OPERATION_ABORTED, kNoAnswer},
+        {1295, "Disk Full"},  // ERROR_DISK_QUOTA_EXCEEDED
+        {99999, "Unknown Run-Time error : 99999"},
     };
     for (const auto& [code, text] : rows) EXPECT_EQ(ioErrorText(errnoFromWindows(code)), text) << code;
 }
