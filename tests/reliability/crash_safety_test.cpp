@@ -136,6 +136,13 @@ TEST(CrashSafety, KilledAtAnyMomentTheSaveLeavesTheOldOrTheNewFileWhole) {
         // the lock names the computer, then the process
         const std::string lock = fileBytes(base.path + "/Eleves/Verrous/Lou");
         lockLeft += lock.find("\n" + std::to_string(killed) + "\n") != std::string::npos;
+        // A kill between the lock's creation and its last byte leaves a lock without its lines,
+        // which no program can tell from one being written: it is taken over once seen unchanged for
+        // kStaleLockSeconds (the shared-folder tests show it), longer than any saver here lives.
+        // Removed, so that the next savers save rather than wait.
+        if (std::count(lock.begin(), lock.end(), '\n') < 5 &&
+            std::filesystem::exists(base.path + "/Eleves/Verrous/Lou"))
+            std::filesystem::remove(base.path + "/Eleves/Verrous/Lou");
     }
     std::cout << kill << " kills; one save: "
               << std::chrono::duration_cast<std::chrono::microseconds>(save).count()

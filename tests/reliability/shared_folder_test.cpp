@@ -188,7 +188,13 @@ TEST(SharedFolder, TwoComputersSavingOnePupilTwoHundredTimesEachLoseNoLine) {
     for (std::size_t i = 1; i < points.size(); ++i) turns += points[i] % 2 != points[i - 1] % 2;
     EXPECT_GT(turns, kRounds / 10) << "the two computers hardly ever saved in turn";
 
-    EXPECT_EQ(besidePlayers(shared.first + "/Eleves"), (Lines{"Details", "KEMU1"}));
+    // A FUSE client (the test's network share) hands a file's last close to its server after
+    // close() has returned: a lock moved aside, read and removed at once may linger there a
+    // moment as .fuse_hidden..., a trace of that client alone, which no SMB or NFS share leaves.
+    Lines beside;
+    for (const std::string& name : besidePlayers(shared.first + "/Eleves"))
+        if (name.rfind(".fuse_hidden", 0) != 0) beside.push_back(name);
+    EXPECT_EQ(beside, (Lines{"Details", "KEMU1"}));
     EXPECT_EQ(testing::namesIn(shared.first + "/Eleves/KEMU1"), Lines{"Lou"});
     EXPECT_EQ(testing::namesIn(shared.first + "/Eleves/Details"), Lines{"Lou.tsv"});
 
