@@ -3,11 +3,20 @@
 #include "app/keys.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 
 #ifdef CALQUINO_X11_KEYBOARD
 #include <xcb/xcb.h>
+#elif defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 namespace calquino {
@@ -52,6 +61,9 @@ KeyRepeats::KeyRepeats() {
     // itself) never shows its release: Qt drops the events of a window under a modal box. The
     // releases are therefore also watched as the X server sends them, before Qt drops any.
     QCoreApplication::instance()->installNativeEventFilter(this);
+    // Windows marks a held key's repeated presses itself (the repeat bit of WM_KEYDOWN) and sends
+    // no release between them: the keys go on as Qt gives them there.
+    marksPressesOfKeysDown_ = QGuiApplication::platformName() != QLatin1String("windows");
 }
 
 bool KeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -63,6 +75,17 @@ bool KeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message, q
             // The same code as keyId gives a key with a place; a repeat's press that follows
             // within the pair's gap is still told apart by the release held back (eventFilter).
             down_.erase((quint64{1} << 32) | release->detail);
+        }
+    }
+#elif defined(_WIN32)
+    if (eventType == "windows_generic_MSG") {
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) {
+            // The place of the key as Qt reads it: bits 16 to 24 of lParam (the extended bit
+            // with it, or without on some versions).
+            const auto scan = static_cast<quint64>((msg->lParam >> 16) & 0x1ff);
+            down_.erase((quint64{1} << 32) | scan);
+            down_.erase((quint64{1} << 32) | (scan & 0xff));
         }
     }
 #else
@@ -98,7 +121,7 @@ bool KeyRepeats::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || event == sending_ ||
-        !watched->isWindowType())
+        !watched->isWindowType() || !marksPressesOfKeysDown_)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const quint64 id = keyId(*key);
@@ -121,8 +144,8 @@ bool KeyRepeats::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) {
         const auto found = down_.find(id);
         const bool repeat =
-            key->isAutoRepeat() ||
-            (found != down_.end() && key->timestamp() - found->second <= kLongestRepeatGapMs);
+            key->isAutoRepeat() || (marksPressesOfKeysDown_ && found != down_.end() &&
+                                    key->timestamp() - found->second <= kLongestRepeatGapMs);
         down_[id] = key->timestamp();
         if (!repeat || key->isAutoRepeat()) return false;
         send(watched, *repeatOf(*key));
@@ -198,6 +221,9 @@ private:
 }  // namespace
 
 int runBox(QMessageBox& box) {
+    // Windows marks the repeats of a held key itself, and Wine's keys do not go through the box
+    // as the rule below expects: there the box runs as Qt makes it.
+    if (QGuiApplication::platformName() == QLatin1String("windows")) return box.exec();
     const BoxKeys keys(box);
     return box.exec();
 }

@@ -63,6 +63,9 @@ private:
     // The keys down, by the code of their place (or Qt's key code without one), with the
     // timestamp of their last press.
     std::unordered_map<quint64, quint64> down_;
+    // Whether a press of a key that is down counts as a repeat though Qt did not mark it
+    // (servers that send a held key's repeats as presses alone).
+    bool marksPressesOfKeysDown_ = true;
     Pending pending_;
     QTimer wait_;
     unsigned waits_ = 0;               // releases held back so far, to match a wait with its release
