@@ -167,10 +167,16 @@ void Jeu::enregistrer(const std::string& name, const std::string& line) {
 
 void Jeu::saveHeld(const HeldResult& result, int waitMilliseconds) {
     saveUnderLock(result, waitMilliseconds);
-    // Answer lines that a program could not write before it ended go into the detail file too,
-    // under the lock again (given up above: a program holds one lock at a time).
-    if (!findPendingAnswers(disk_, state.dossier, result.pupil).empty())
-        appendDetailLines(disk_, state.dossier, result.pupil, {}, waitMilliseconds);
+    // The pupil's answers still waiting here (the lock was busy when they were given) and those a
+    // program could not write before it ended go into the detail file now too, under the lock
+    // again (given up above: a program holds one lock at a time), so that a saved period has all
+    // its answers beside it.
+    std::vector<DetailLine> lines;
+    for (const auto& [who, line] : heldAnswers_)
+        if (who == result.pupil) lines.push_back(line);
+    if (lines.empty() && findPendingAnswers(disk_, state.dossier, result.pupil).empty()) return;
+    if (appendDetailLines(disk_, state.dossier, result.pupil, lines, waitMilliseconds) == 0)
+        std::erase_if(heldAnswers_, [&](const auto& held) { return held.first == result.pupil; });
 }
 
 void Jeu::saveUnderLock(const HeldResult& result, int waitMilliseconds) {

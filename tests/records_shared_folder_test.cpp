@@ -471,12 +471,23 @@ TEST_F(SharedPlayerFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) 
 
 TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) {
     // The pupil answers on while another computer holds the lock (or the program ends then):
-    // every answer's line lands, in order, once the lock is free, through this program or
-    // through the next save of that pupil on any computer.
+    // every answer's line lands, in order, once the lock is free, through this program's next
+    // try, through the period's own save, or through the next save of that pupil on any computer.
     const std::string detail = base.path + "/Eleves/Details/Lou.tsv";
-    for (const bool ends : {false, true}) {
-        SCOPED_TRACE(ends ? "the program ends meanwhile" : "the program goes on");
-        SteppingLockClock clock;
+    // The other computer gives the lock up while this one waits for it.
+    struct FreedWhileWaiting : SteppingLockClock {
+        std::string lock;
+        void sleep(int milliseconds) override {
+            if (!lock.empty()) std::filesystem::remove(lock);
+            SteppingLockClock::sleep(milliseconds);
+        }
+    };
+    enum class Then { NextTry, PeriodSaved, ProgramEnds };
+    for (const Then then : {Then::NextTry, Then::PeriodSaved, Then::ProgramEnds}) {
+        SCOPED_TRACE(then == Then::NextTry       ? "the program tries again"
+                     : then == Then::PeriodSaved ? "the period's save waits for the lock"
+                                                 : "the program ends meanwhile");
+        FreedWhileWaiting clock;
         std::filesystem::remove(detail);
         Computer c{base.path};
         c.choose("Lou");
@@ -493,7 +504,7 @@ TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) 
         }
         EXPECT_FALSE(std::filesystem::exists(detail));
         EXPECT_TRUE(c.jeu.hasHeld());
-        if (ends) {
+        if (then == Then::ProgramEnds) {
             c.jeu.BitBtn4Click();
             EXPECT_TRUE(c.jeu.stopRequested);
             std::filesystem::remove(lockOf("Lou"));
@@ -501,6 +512,11 @@ TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) 
             b.choose("Lou");
             b.jeu.BitBtn1Click();
             b.periodEnds(5);
+        } else if (then == Then::PeriodSaved) {
+            // Still held when the period ends: the save's wait outlasts it.
+            clock.lock = lockOf("Lou");
+            c.jeu.state.points = 3;
+            c.jeu.enregistrer(c.jeu.state.joueur, c.jeu.historyLine(c.jeu.state.niveau));
         } else {
             std::filesystem::remove(lockOf("Lou"));
             c.jeu.rattraper();
