@@ -11,7 +11,6 @@
 #include "app/qt_french.h"
 #include "app/toolkit.h"
 #include "records/errors.h"
-#include "window/pictures.h"
 
 namespace {
 
@@ -46,7 +45,6 @@ int main(int argc, char** argv) {
     calquino::setApplicationTitle();
     calquino::setUpToolkit();
     calquino::installQtFrench();
-    app.setWindowIcon(calquino::pictureIcon(QStringLiteral("icone")));
     calquino::Program program;
     app.mainWindow = &program.form();
     program.start();

@@ -23,7 +23,7 @@ a measurement cannot be made.
   with one more line (the save reloads the file), and the driver's peak RSS (VmHWM).
 
 It ends with the four bounds that the program keeps against the floor, each a ratio or a
-difference within this one run: start-up median at most 1.2 times the floor's, idle CPU on the
+difference within this one run: start-up median at most 1.05 times the floor's, idle CPU on the
 entry screen at most 0.05 percentage points of a core above the floor's, no thread and no library
 that the floor has not, RSS median at most 1.3 times the floor's.
 
@@ -437,7 +437,7 @@ def bounds(start, entry_cpu, floor_cpu, idle_seconds, idle_rounds):
     a = statistics.median(r[0] for r in start["calquino"])
     b = statistics.median(r[0] for r in start["floor"])
     rows.append(("start-up, exec to window mapped, median of %d" % runs, ms(a), ms(b),
-                 "%.2f x" % (a / b), "<= 1.20 x", verdict(a / b <= 1.20)))
+                 "%.2f x" % (a / b), "<= 1.05 x", verdict(a / b <= 1.05)))
 
     pa, pb = pct_of_core(entry_cpu, idle_seconds), pct_of_core(floor_cpu, idle_seconds)
     rows.append(("idle CPU over %d s, entry screen, median of %d (%% of a core)" % (idle_seconds, idle_rounds),

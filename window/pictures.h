@@ -27,7 +27,7 @@ QPixmap picture(const QString& name, qreal devicePixelRatio = 1.0);
 // The device pixel ratio of the picture chosen for a screen of that ratio: 1 or 2.
 qreal pictureRatio(qreal devicePixelRatio);
 
-// The named picture at both sizes, for a window icon or a menu item.
+// The named picture at both sizes, for a window icon or a menu item; decoded when first used.
 QIcon pictureIcon(const QString& name);
 
 }  // namespace calquino

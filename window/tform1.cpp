@@ -5,6 +5,7 @@
 #include <array>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -299,6 +300,37 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (surface_ || !windowHandle()) return;
+    surface_ = windowHandle();
+    surface_->installEventFilter(this);
+}
+
+void TForm1::fontWhenShown(QWidget* field, const QFont& font) {
+    if (surface_ && surface_->isExposed())
+        field->setFont(font);
+    else
+        waitingFonts_.emplace_back(field, font);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == surface_ && event->type() == QEvent::Expose && surface_->isExposed()) {
+        // Before this exposure is painted: the window is on the screen, and the fonts of its
+        // text fields and labels are loaded only now.
+        for (const auto& [field, font] : waitingFonts_) field->setFont(font);
+        waitingFonts_.clear();
+        for (AutoLabel* label : findChildren<AutoLabel*>()) label->fitWaiting();
+        // The icon is decoded once the first frame is drawn, which nothing waits for.
+        if (!iconSet_) {
+            iconSet_ = true;
+            QTimer::singleShot(0, this,
+                               [] { QApplication::setWindowIcon(pictureIcon(QStringLiteral("icone"))); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::buildMenu() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -374,7 +406,7 @@ void TForm1::buildPlayArea() {
     Panel1->setAccessibleName(QStringLiteral("panneau de la réponse"));
     Edit1 = make<AnswerEdit>(Panel1, "Edit1");
     place(Edit1);
-    Edit1->setFont(times(53, true));
+    fontWhenShown(Edit1, times(53, true));
     Edit1->setMaxLength(static_cast<int>(kAnswerLength));
     Edit1->setAlignment(Qt::AlignCenter);
     setTextColour(Edit1, QPalette::Text, QColor(0, 0, 255));
@@ -420,7 +452,7 @@ void TForm1::buildEntryPanel() {
 
     ComboBox1 = make<PlayerChooser>(Entree, "ComboBox1");
     ComboBox1->setPrompt(QLatin1String(kChooserPrompt));
-    ComboBox1->setFont(times(43));
+    fontWhenShown(ComboBox1, times(43));
     setTextColour(ComboBox1, QPalette::Text, QColor(128, 0, 128));
     setTextColour(ComboBox1, QPalette::ButtonText, QColor(128, 0, 128));
     ComboBox1->setItemDelegate(new ChooserEntries(ComboBox1));
@@ -435,7 +467,7 @@ void TForm1::buildEntryPanel() {
 
     Memo1 = make<HistoryBox>(Entree, "Memo1");
     place(Memo1);
-    Memo1->setFont(times(19));
+    fontWhenShown(Memo1, times(19));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -448,7 +480,7 @@ void TForm1::buildEntryPanel() {
 
     Edit2 = make<RegistrationEdit>(Entree, "Edit2");
     place(Edit2);
-    Edit2->setFont(times(21));
+    fontWhenShown(Edit2, times(21));
     setTextColour(Edit2, QPalette::Text, Qt::black);
     Edit2->setAccessibleName(QStringLiteral("case d'inscription d'un nouveau joueur"));
 

@@ -12,7 +12,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
@@ -86,6 +89,10 @@ public:
         return found;
     }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildMenu();
     void buildPlayArea();
@@ -115,6 +122,15 @@ private:
     void pointerGone();
     void pointerOn(PictureBox* cover);
     friend class PointerFollower;
+    // A text field lays its text out, loading its font, as soon as it is given one: the text
+    // fields take theirs when the window is first exposed, so that the window is on the screen
+    // first.
+    void fontWhenShown(QWidget* field, const QFont& font);
+    std::vector<std::pair<QWidget*, QFont>> waitingFonts_;
+    // The window's own surface: its exposures fit the labels that waited, and the first one sets
+    // the program's icon once the first frame is drawn.
+    QWindow* surface_ = nullptr;
+    bool iconSet_ = false;
 
     QWidget* backdrop_ = nullptr;
     PlayArea* GroupBox1 = nullptr;

@@ -4,6 +4,7 @@
 // the gauge, the pictures it carries and the mirroring of the rules' view state.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -113,6 +114,7 @@ private slots:
     void layoutKeepsWhatTheDesignRequires();
     void windowedControlsLieAboveWhatTheyCover();
     void fontsResolveToMetricCompatibleFaces();
+    void textIsMeasuredOnceTheWindowIsOnTheScreen();
     void screensShowTheirColours();
     void gaugeDrawsFrameBarAndScore_data();
     void gaugeDrawsFrameBarAndScore();
@@ -281,6 +283,45 @@ void WindowTest::windowedControlsLieAboveWhatTheyCover() {
     QCOMPARE(topAt(QPoint(602, 520)), QStringLiteral("Fini"));  // the gauge panel's left part
     QCOMPARE(topAt(QPoint(603, 520)), QStringLiteral("Panel2"));
     QCOMPARE(topAt(kLeftCoverOuter), QStringLiteral("Image3"));
+}
+
+void WindowTest::textIsMeasuredOnceTheWindowIsOnTheScreen() {
+    // Measuring a text loads its font, which would hold the window back at start-up: the labels
+    // and the text fields get their sizes and fonts when the window is exposed, before its first
+    // frame is drawn, and a caption changed while the window is off the screen waits likewise.
+    TForm1 form;
+    auto* label1 = form.findChild<AutoLabel*>(QStringLiteral("Label1"));
+    auto* label5 = form.findChild<AutoLabel*>(QStringLiteral("Label5"));
+    const auto fitted = [](const QLabel* l) { return l->size() == textBox(l->font(), l->text()); };
+    QVERIFY(!fitted(label1));
+    QCOMPARE(form.findChild<QWidget*>(QStringLiteral("Edit1"))->font().pixelSize(), -1);
+
+    struct FirstPaint : QObject {
+        QSize size;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && size.isEmpty())
+                size = static_cast<QWidget*>(watched)->size();
+            return false;
+        }
+    } firstPaint;
+    label5->installEventFilter(&firstPaint);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(firstPaint.size, textBox(label5->font(), label5->text()));
+    QVERIFY(fitted(label1));
+    for (const auto& [name, pixels] :
+         {std::pair{"Edit1", 53}, {"Edit2", 21}, {"ComboBox1", 43}, {"Memo1", 19}})
+        QCOMPARE(form.findChild<QWidget*>(QLatin1String(name))->font().pixelSize(), pixels);
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+
+    form.hide();
+    ViewState v;
+    v.Label5.Caption = "Nombre de niveaux disponibles : 3  ";
+    form.render(v);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(label5->text(), QStringLiteral("Nombre de niveaux disponibles : 3  "));
+    QVERIFY(fitted(label5));
 }
 
 void WindowTest::fontsResolveToMetricCompatibleFaces() {
