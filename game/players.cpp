@@ -12,6 +12,7 @@
 #include "records/errors.h"
 #include "records/lock.h"
 #include "records/pending.h"
+#include "records/platform.h"
 #include "records/player_file.h"
 #include "records/player_io.h"
 #include "records/whole_number.h"
@@ -324,10 +325,8 @@ void Jeu::Button5Click() {
     // "null" is the name of no player: its results could never be saved. Names that are not a
     // single plain entry of the player folder would put the file elsewhere.
     const bool blank = name.empty() || name == " " || name == kRegistrationPrompt;
-#ifdef _WIN32
     // A name Windows would change or cannot hold: its player file and its detail file would part.
-    if (!blank && windowsRefusesName(name)) throw IoError(ioErrorText(ENOTDIR));
-#endif
+    if (kWindows && !blank && windowsRefusesName(name)) throw IoError(ioErrorText(ENOTDIR));
     const bool exists = !blank && isPlainFileName(name) && isExistingFile(disk_, state.dossier + name);
     if (exists && !isListedExactly(disk_, state.dossier, name))
         // The folder folds case (Windows, or a share that does on Linux): the file found is

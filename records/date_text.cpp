@@ -3,12 +3,9 @@
 #include "records/date_text.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-
-#ifndef _WIN32
-#include <langinfo.h>
-#endif
 
 namespace calquino {
 
@@ -83,36 +80,22 @@ std::string windowsDatePattern(std::string_view picture) {
     return out;
 }
 
-#ifndef _WIN32  // Windows reads its region's date format elsewhere (date_text_windows.cpp)
-
-namespace {
-
-std::tm today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-}  // namespace
-
-std::string regionDatePattern() {
-    static const std::string pattern = [] {
-        const char* name = std::setlocale(LC_TIME, "");
-        return chooseDatePattern(name, name ? nl_langinfo(D_FMT) : nullptr);
-    }();
-    return pattern;
-}
-
-std::string shortDateText(int year, int month, int day) {
-    return formatDate(regionDatePattern(), year, month, day);
-}
-
 std::string shortDateText() {
-    const std::tm date = today();
+    const std::tm date = localNow();
     return shortDateText(date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
 }
 
-#endif
+std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
+    return text;
+}
+
+std::string localDateTimeText() {
+    const std::tm local = localNow();
+    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                          local.tm_min, local.tm_sec);
+}
 
 }  // namespace calquino

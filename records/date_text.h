@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Calquino developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The date text of a history line: today's local date, without time, in the region's short date
-// format.
+// The date texts: a history line's date (today's local date, without time, in the region's short
+// date format), and the date and time of a detail line or a lock.
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ std::string shortDateText(int year, int month, int day);
 
 // Today's local date in the region's short date format, read at every call.
 std::string shortDateText();
+
+// The local date and time now: the one reading of the computer's calendar clock.
+std::tm localNow();
+
+// A date and time as the detail lines and the locks write it: 2026-01-05T09:14:03.
+std::string formatDateTime(int year, int month, int day, int hour, int minute, int second);
+
+// The local date and time now, as formatDateTime writes it.
+std::string localDateTimeText();
 
 // The pattern shortDateText writes by, in strftime form: on Windows the short date picture of the
 // user's region turned into that form by windowsDatePattern. Readers of the date texts (the class

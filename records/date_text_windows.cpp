@@ -36,11 +36,11 @@ std::string regionDatePattern() {
     return kDefaultDatePattern;
 }
 
-std::string shortDateText() {
+std::tm localNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_s(&local, &now);
-    return shortDateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return local;
 }
 
 }  // namespace calquino

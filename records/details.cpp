@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 
 #include "records/disk.h"
+#include "records/file_io.h"
 #include "records/lock.h"
 #include "records/pending.h"
 #include "records/player_io.h"
@@ -181,13 +181,7 @@ int appendDetailLines(Disk& disk, const std::string& playerFolder, const std::st
     int fd = -1;
     if (const int err = disk.open(path, OpenMode::Append, fd)) return err;
     // One write takes the whole line; should the system take less, the rest follows at once.
-    int err = 0;
-    for (std::size_t done = 0; done < bytes.size() && err == 0;) {
-        std::size_t written = 0;
-        err = disk.write(fd, bytes.data() + done, bytes.size() - done, written);
-        if (err == 0 && written == 0) err = EIO;  // a write that makes no progress would loop forever
-        done += written;
-    }
+    const int err = writeAll(disk, fd, bytes);
     const int closeErr = disk.close(fd);
     // A new file that did not take its first line goes, so that the next answer starts it again
     // with its header.
@@ -200,25 +194,6 @@ int appendDetailLines(Disk& disk, const std::string& playerFolder, const std::st
 int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
                      const DetailLine& line, int waitMilliseconds) {
     return appendDetailLines(disk, playerFolder, name, {line}, waitMilliseconds);
-}
-
-std::string formatDateTime(int year, int month, int day, int hour, int minute, int second) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
-    return text;
-}
-
-std::string localDateTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return formatDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                          local.tm_min, local.tm_sec);
 }
 
 }  // namespace calquino

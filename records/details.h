@@ -75,10 +75,4 @@ int appendDetailLines(Disk& disk, const std::string& playerFolder, const std::st
 int appendDetailLine(Disk& disk, const std::string& playerFolder, const std::string& name,
                      const DetailLine& line, int waitMilliseconds = 2000);
 
-// A local date and time as the detail file writes it: yyyy-mm-ddThh:mm:ss.
-std::string formatDateTime(int year, int month, int day, int hour, int minute, int second);
-
-// The local date and time now, as formatDateTime writes it.
-std::string localDateTimeText();
-
 }  // namespace calquino

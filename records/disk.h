@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,15 @@ public:
     // share it, though they share host names and process numbers. "" where the system gives none:
     // a lock is then never judged by its process.
     virtual std::string processScope() { return ""; }
+
+    // Time, pauses and chance, which the locks, the names of temporary files and the retries of a
+    // busy file take from the disk they work on, so that tests give their own. The system's disk
+    // gives this process's monotonic clock in milliseconds, a real pause, and 64 random bits drawn
+    // from a source seeded by the system and the clock: programs on computers cloned from one disk
+    // image never draw the same.
+    virtual long long monotonicMilliseconds();
+    virtual void pause(int milliseconds);
+    virtual std::uint64_t randomBits();
 };
 
 // The real file system of the machine.

@@ -18,7 +18,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <random>
 
 namespace calquino {
 
@@ -151,13 +150,13 @@ bool busy(DWORD code) {
 }
 
 template <class Call>
-DWORD retryWhileBusy(Call call, bool accessDeniedIsBusy = false) {
+DWORD retryWhileBusy(Disk& disk, Call call, bool accessDeniedIsBusy = false) {
     for (int attempt = 1;; ++attempt) {
         if (call()) return 0;
         const DWORD code = GetLastError();
         const bool retry = busy(code) || (accessDeniedIsBusy && code == ERROR_ACCESS_DENIED);
         if (!retry || attempt == kBusyTries) return code;
-        Sleep(kBusyPauseMs);
+        disk.pause(kBusyPauseMs);
     }
 }
 
@@ -223,7 +222,7 @@ public:
             break;
         }
         HANDLE handle = INVALID_HANDLE_VALUE;
-        const DWORD code = retryWhileBusy([&] {
+        const DWORD code = retryWhileBusy(*this, [&] {
             handle = CreateFileW(wide.c_str(), access, share, nullptr, disposition, flags, nullptr);
             return handle != INVALID_HANDLE_VALUE;
         });
@@ -317,6 +316,7 @@ public:
         // A scanner that holds the old player file open makes the replacement fail with "access
         // denied" as well as with a sharing violation: both are tried again.
         const DWORD code = retryWhileBusy(
+            *this,
             [&] {
                 return MoveFileExW(wideFrom.c_str(), wideTo.c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -332,8 +332,9 @@ public:
         if (err) return err;
         const std::wstring wideTo = widePath(to, err);
         if (err) return err;
-        const DWORD code = retryWhileBusy(
-            [&] { return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_WRITE_THROUGH) != 0; });
+        const DWORD code = retryWhileBusy(*this, [&] {
+            return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        });
         return code ? pathErrno(code, wideTo) : 0;
     }
 
@@ -341,7 +342,7 @@ public:
         int err = 0;
         const std::wstring wide = widePath(path, err);
         if (err) return err;
-        const DWORD code = retryWhileBusy([&] { return DeleteFileW(wide.c_str()) != 0; });
+        const DWORD code = retryWhileBusy(*this, [&] { return DeleteFileW(wide.c_str()) != 0; });
         return code ? pathErrno(code, wide) : 0;
     }
 
@@ -451,7 +452,7 @@ public:
     // restart: the first program after a start draws it, every later one reads it. A cloned
     // computer draws its own.
     std::string processScope() override {
-        static const std::string scope = [] {
+        static const std::string scope = [this] {
             HKEY key = nullptr;
             if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Calquino\\Session", 0, nullptr,
                                 REG_OPTION_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
@@ -466,10 +467,10 @@ public:
                 type == REG_SZ) {
                 for (const wchar_t* c = value; *c; ++c) text += static_cast<char>(*c & 0x7f);
             } else {
-                std::random_device device;
                 char drawn[33];
-                std::snprintf(drawn, sizeof drawn, "%08x%08x%08x%08x", device(), device(), device(),
-                              device());
+                std::snprintf(drawn, sizeof drawn, "%016llx%016llx",
+                              static_cast<unsigned long long>(randomBits()),
+                              static_cast<unsigned long long>(randomBits()));
                 text = drawn;
                 std::wstring wide(text.begin(), text.end());
                 RegSetValueExW(key, L"Id", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),

@@ -3,17 +3,15 @@
 #include "records/lock.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <set>
-#include <thread>
 #include <vector>
 
-#include "records/details.h"
+#include "records/date_text.h"
 #include "records/disk.h"
+#include "records/file_io.h"
 #include "records/player_io.h"
 
 #ifndef ESTALE  // mingw-w64 has no ESTALE: a value of no errno of its own
@@ -23,29 +21,6 @@
 namespace calquino {
 
 namespace {
-
-class SteadyClock : public LockClock {
-public:
-    long long milliseconds() override {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-    void sleep(int milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-};
-
-LockClock*& clockSetting() {
-    static LockClock* clock = nullptr;
-    return clock;
-}
-
-LockClock& lockClock() {
-    static SteadyClock steady;
-    LockClock* set = clockSetting();
-    return set ? *set : steady;
-}
 
 // What this process has seen in each lock file it found taken: the bytes, and since when (its own
 // monotonic clock) it has seen them unchanged. The program has one thread.
@@ -65,33 +40,15 @@ std::set<std::string>& ownLeftTokens() {
     return tokens;
 }
 
-std::mt19937_64& randomSource() {
-    // Seeded from the system's random device and the clock: programs on computers cloned from one
-    // disk image must not draw the same tokens.
-    static std::mt19937_64 random([] {
-        std::random_device device;
-        std::seed_seq seed{
-            device(), device(), device(), device(),
-            static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count())};
-        return std::mt19937_64(seed);
-    }());
-    return random;
-}
-
 // What a lock file holds, or "" when it cannot be read (err says why: ENOENT when it has gone).
+// A failed close after a whole read changes nothing of what was read.
 std::string lockContents(Disk& disk, const std::string& path, int& err) {
     int fd = -1;
     if ((err = disk.open(path, OpenMode::Read, fd)) != 0) return "";
     std::string bytes;
-    char buffer[512];
-    for (;;) {
-        std::size_t got = 0;
-        if ((err = disk.read(fd, buffer, sizeof buffer, got)) != 0 || got == 0 || bytes.size() > 4096)
-            break;
-        bytes.append(buffer, got);
-    }
+    err = readAll(disk, fd, bytes, 4096);
     disk.close(fd);
-    return bytes;
+    return err == 0 ? bytes : std::string();
 }
 
 // The lines of a lock's contents (without their LF); the last piece without LF is left out.
@@ -127,16 +84,6 @@ std::string temporaryOf(const std::string& playerFolder, const std::string& cont
            temporaryFileName(lines[0], std::stoll(lines[1]), std::stoull(lines[3], nullptr, 16));
 }
 
-int writeAll(Disk& disk, int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        std::size_t written = 0;
-        if (const int err = disk.write(fd, bytes.data() + done, bytes.size() - done, written)) return err;
-        if (written == 0) return EIO;  // a write that makes no progress would loop forever
-        done += written;
-    }
-    return 0;
-}
-
 const std::string kAsideEnd = ".verrou";
 
 // Moves the lock at path aside under a name of this program's own, and removes it when it holds
@@ -149,7 +96,7 @@ int removeIfStill(Disk& disk, const std::string& playerFolder, const std::string
                   const std::string& expected, const std::string& computer, long long process) {
     // A temporary file's name, ending in .verrou instead of .tmp.
     std::string asidePath =
-        parentFolder(playerFolder) + temporaryFileName(computer, process, randomSource()());
+        parentFolder(playerFolder) + temporaryFileName(computer, process, disk.randomBits());
     asidePath.replace(asidePath.size() - 4, 4, kAsideEnd);
     if (const int err = disk.rename(path, asidePath)) return err;
     int readErr = 0;
@@ -165,10 +112,6 @@ int removeIfStill(Disk& disk, const std::string& playerFolder, const std::string
 }
 
 }  // namespace
-
-void setLockClock(LockClock* clock) {
-    clockSetting() = clock;
-}
 
 void forgetLockObservations() {
     observations().clear();
@@ -255,7 +198,7 @@ int PlayerLock::take(int waitMilliseconds) {
     std::string computer;
     long long process = 0;
     if (const int err = disk_.whoAmI(computer, process)) return err;
-    const std::uint64_t token = randomSource()();
+    const std::uint64_t token = disk_.randomBits();
     char tokenText[17];
     std::snprintf(tokenText, sizeof tokenText, "%016llx", static_cast<unsigned long long>(token));
     const std::string scope = disk_.processScope();
@@ -263,8 +206,7 @@ int PlayerLock::take(int waitMilliseconds) {
                 tokenText + "\n" + scope + "\n";
     temporary_ = parentFolder(playerFolder_) + temporaryFileName(computer, process, token);
 
-    LockClock& clock = lockClock();
-    const long long deadline = clock.milliseconds() + waitMilliseconds;
+    const long long deadline = disk_.monotonicMilliseconds() + waitMilliseconds;
     bool folderMade = false;
     int refusals = 0;
     for (;;) {
@@ -293,7 +235,7 @@ int PlayerLock::take(int waitMilliseconds) {
             FileInfo there;
             if (disk_.stat(path_, there) != 0 || there.folder) {
                 if (err == EPERM && ++refusals < 5 &&
-                    (clock.milliseconds() < deadline || waitMilliseconds == 0))
+                    (disk_.monotonicMilliseconds() < deadline || waitMilliseconds == 0))
                     continue;
                 return err;
             }
@@ -302,9 +244,10 @@ int PlayerLock::take(int waitMilliseconds) {
         // Taken: by a program at work now, or left by one that stopped.
         int readErr = 0;
         const std::string found = lockContents(disk_, path_, readErr);
-        if (readErr == ENOENT && clock.milliseconds() < deadline) continue;  // given up meanwhile
+        if (readErr == ENOENT && disk_.monotonicMilliseconds() < deadline)
+            continue;  // given up meanwhile
         if (readErr == 0) {
-            const long long now = clock.milliseconds();
+            const long long now = disk_.monotonicMilliseconds();
             Observation& seen = observations()[path_];
             if (seen.contents != found || seen.since == 0) {
                 seen.contents = found;
@@ -341,8 +284,8 @@ int PlayerLock::take(int waitMilliseconds) {
                 }
             }
         }
-        if (clock.milliseconds() >= deadline) return EBUSY;
-        clock.sleep(2 + static_cast<int>(randomSource()() % 19));
+        if (disk_.monotonicMilliseconds() >= deadline) return EBUSY;
+        disk_.pause(2 + static_cast<int>(disk_.randomBits() % 19));
     }
 }
 

@@ -15,7 +15,7 @@
 // cloned from one disk image share their names, and their process numbers repeat.
 //
 // A program that finds the lock taken tries again every few milliseconds for at most the wait it
-// was given, then gives up (EBUSY). A lock left by a program that stopped while holding it
+// was given, then gives up (EBUSY); the time, the pauses and the tokens are the Disk's. A lock left by a program that stopped while holding it
 // (killed, its computer crashed, frozen, or cut off from the network) is taken over once this
 // program has seen it hold the same bytes for kStaleLockSeconds by its own monotonic clock, over
 // as many tries as that takes: no clock of another computer, and no time of the file on the
@@ -54,16 +54,6 @@ inline constexpr long long kStaleLockSeconds = 10;
 // for "Eleves/KEMU1/".
 std::string lockFolder(const std::string& playerFolder);
 
-// The time the locks wait by, and the sleep between two tries: the system's monotonic clock,
-// unless a test sets its own.
-class LockClock {
-public:
-    virtual ~LockClock() = default;
-    virtual long long milliseconds() = 0;
-    virtual void sleep(int milliseconds) = 0;
-};
-// nullptr gives the system's clock back.
-void setLockClock(LockClock* clock);
 // Forgets what this process has seen of the locks (tests that stand for a new program).
 void forgetLockObservations();
 

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <random>
 
 #include "records/disk.h"
 #include "records/errors.h"
+#include "records/file_io.h"
 #include "records/player_io.h"
 
 namespace calquino {
@@ -43,26 +42,13 @@ int writeNew(Disk& disk, const std::string& playerFolder, std::string_view endin
     std::string computer;
     long long process = 0;
     if (const int err = disk.whoAmI(computer, process)) return err;
-    static std::mt19937_64 random([] {
-        std::random_device device;
-        std::seed_seq seed{
-            device(), device(),
-            static_cast<unsigned>(std::chrono::high_resolution_clock::now().time_since_epoch().count())};
-        return std::mt19937_64(seed);
-    }());
     // A temporary name first, renamed once whole: a reader never takes half a file.
-    const std::string name = temporaryFileName(computer, process, random());
+    const std::string name = temporaryFileName(computer, process, disk.randomBits());
     const std::string part = folder + name;
     const std::string final = folder + name.substr(1, name.size() - 5) + std::string(ending);
     int fd = -1;
     if (const int err = disk.open(part, OpenMode::CreateNew, fd)) return err;
-    int err = 0;
-    for (std::size_t done = 0; done < bytes.size() && err == 0;) {
-        std::size_t written = 0;
-        err = disk.write(fd, bytes.data() + done, bytes.size() - done, written);
-        if (err == 0 && written == 0) err = EIO;
-        done += written;
-    }
+    int err = writeAll(disk, fd, bytes);
     if (err == 0) err = disk.fsync(fd);
     const int closeErr = disk.close(fd);
     if (err == 0) err = closeErr;

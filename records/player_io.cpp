@@ -9,18 +9,16 @@
 #include <filesystem>
 
 #include "records/errors.h"
+#include "records/file_io.h"
 #include "records/lock.h"
+#include "records/platform.h"
 
 namespace calquino {
 
 namespace {
 
 bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
+    return c == '/' || (kWindows && c == '\\');
 }
 
 // The error of a failed call on path: ENOENT means "File not found" only when the folder that
@@ -98,10 +96,8 @@ bool isPlainFileName(const std::string& name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || byte < 32 || byte == 127) return false;
-#ifdef _WIN32
-        // "a:b" names a stream of the file "a" (or a drive): never a plain entry there.
-        if (c == ':') return false;
-#endif
+        // On Windows "a:b" names a stream of the file "a" (or a drive): never a plain entry there.
+        if (kWindows && c == ':') return false;
     }
     return true;
 }
@@ -183,20 +179,8 @@ int makeFolders(Disk& disk, const std::string& folder) {
 }
 
 std::string readWholeFile(Disk& disk, const std::string& path) {
-    int fd = -1;
-    if (int err = disk.open(path, OpenMode::Read, fd)) fail(disk, err, path);
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        std::size_t got = 0;
-        if (int err = disk.read(fd, buffer, sizeof buffer, got)) {
-            disk.close(fd);
-            fail(disk, err, path);
-        }
-        if (got == 0) break;
-        bytes.append(buffer, got);
-    }
-    if (int err = disk.close(fd)) fail(disk, err, path);
+    if (const int err = readFile(disk, path, bytes)) fail(disk, err, path);
     return bytes;
 }
 
@@ -225,47 +209,15 @@ void removeStaleTemporaries(Disk& disk, const std::string& folder) {
 
 void replaceFile(Disk& disk, const std::string& folder, const std::string& name, const std::string& bytes,
                  PlayerLock& lock) {
-    const std::string target = folder + name;
-    const std::string temporary = lock.temporaryPath();
-    int fd = -1;
-    int err = disk.open(temporary, OpenMode::CreateNew, fd);
-    if (err == EEXIST) {
-        // Left by this very lock's earlier try? A token is drawn for each lock: never.
-        disk.unlink(temporary);
-        err = disk.open(temporary, OpenMode::CreateNew, fd);
-    }
-    if (err) fail(disk, err, temporary);
-
-    const auto abandon = [&](int error, bool open, const std::string& path) {
-        if (open) disk.close(fd);
-        disk.unlink(temporary);
-        fail(disk, error, path);
-    };
-
-    for (std::size_t done = 0; done < bytes.size();) {
-        std::size_t written = 0;
-        err = disk.write(fd, bytes.data() + done, bytes.size() - done, written);
-        if (!err && written == 0) err = EIO;  // a write that makes no progress would loop forever
-        if (err) abandon(err, true, temporary);
-        done += written;
-    }
-    if ((err = disk.fsync(fd))) abandon(err, true, temporary);
-    if ((err = disk.close(fd))) abandon(err, false, temporary);
-    // The lock must still be this program's own: one taken over while this program was frozen
-    // belongs to another that may have saved since. Should this program freeze between this look
-    // and the rename, the program that takes the lock over removes the temporary file first, and
-    // the rename fails.
-    if ((err = lock.stillHeld())) abandon(err, false, target);
-    if ((err = disk.rename(temporary, target))) abandon(err, false, target);
-
-    // The rename itself survives a power cut only once the folder is flushed. The new file is in
-    // place whatever happens now, so the save has not failed: a folder that cannot be opened or
-    // flushed (file systems that cannot flush a folder say EINVAL) is passed over.
-    int folderFd = -1;
-    if (disk.open(folder, OpenMode::Folder, folderFd) == 0) {
-        disk.fsync(folderFd);
-        disk.close(folderFd);
-    }
+    // The lock must still be this program's own right before the rename: one taken over while
+    // this program was frozen belongs to another that may have saved since. Should this program
+    // freeze between that look and the rename, the program that takes the lock over removes the
+    // temporary file first, and the rename fails.
+    std::string failedPath;
+    if (const int err = replaceWhole(
+            disk, folder + name, bytes, lock.temporaryPath(), [&lock] { return lock.stillHeld(); },
+            &failedPath))
+        fail(disk, err, failedPath);
 }
 
 }  // namespace calquino

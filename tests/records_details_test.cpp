@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "records/date_text.h"
 #include "records/details.h"
 
 namespace calquino {

@@ -41,13 +41,14 @@ void prepareLou(RecordsFixture& f) {
 // new one, whole, that a lost save is reported, and that the next period's save goes through.
 // A lock whose removal failed is the only thing that may stay, and it must not stop the next
 // save of the same program.
-void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare,
-                         bool lockLeftBefore = false) {
+void failEveryCallInTurn(const std::function<void(RecordsFixture&)>& prepare, bool lockLeftBefore = false,
+                         SteppingClock* clock = nullptr) {
     int failuresTried = 0;
     for (Call kind : kEveryCall) {
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(callName(kind)) + " #" + std::to_string(k));
             RecordsFixture f;
+            f.disk.clock = clock;
             prepareLou(f);
             prepare(f);
             f.disk.failAt(kind, f.disk.calls[kind] + k, ENOSPC);
@@ -114,7 +115,7 @@ TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
     // temporary file of that save: reading the lock, judging it, moving it aside and removing
     // both can fail too. The locks' clock moves 11 seconds a try, so the lock is seen abandoned
     // at the second look.
-    SteppingLockClock clock(11'000);
+    SteppingClock clock(11'000);
     failEveryCallInTurn(
         [](RecordsFixture& f) {
             std::filesystem::create_directories(f.eleves() + "Verrous");
@@ -122,7 +123,7 @@ TEST(SafeSave, FailureAtAnyCallWhileTakingOverALockLeftBehindLosesNothing) {
                        "autre-poste\n4242\n2026-01-05T09:14:03\n0123456789abcdef\n");
             writeBytes(f.eleves() + ".calquino-autre-poste-4242-0123456789abcdef.tmp", "*_*\r\n1\r\n");
         },
-        true);
+        true, &clock);
 }
 
 TEST(SafeSave, FailureBeforeTheRenameKeepsTheOldFileAndNamesTheCause) {

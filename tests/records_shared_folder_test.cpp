@@ -38,11 +38,15 @@ using Lines = std::vector<std::string>;
 const std::string kTitle = "Tes r\xC3\xA9sultats :";
 const std::string kRegistered = "*_*\r\n1\r\n" + kTitle + "\r\n";
 
-// A second computer: its own program on the same working folder.
+// A second computer: its own program on the same working folder. The computers of a test share
+// one clock, which moves only while a lock waits.
 struct Computer {
     FakeEnvironment env;
+    FailingDisk disk;
     Jeu jeu;
-    explicit Computer(const std::string& base) : jeu(env, systemDisk(), base) { jeu.FormCreate(); }
+    Computer(const std::string& base, SteppingClock& clock) : disk(&clock), jeu(env, disk, base) {
+        jeu.FormCreate();
+    }
 
     void choose(const std::string& name) {
         jeu.view.ComboBox1.Text = name;
@@ -104,8 +108,10 @@ void makeOld(const std::string& path, int seconds) {
 
 struct SharedPlayerFolder : ::testing::Test {
     TempFolder base;
-    Computer a{base.path};
-    Computer b{base.path};
+    SteppingClock clock;
+    FailingDisk disk{&clock};  // a third program's, on the same clock
+    Computer a{base.path, clock};
+    Computer b{base.path, clock};
 
     std::string kemu1() const { return base.path + "/Eleves/KEMU1/"; }
     std::string lockOf(const std::string& name) const { return base.path + "/Eleves/Verrous/" + name; }
@@ -188,16 +194,15 @@ TEST_F(SharedPlayerFolder, LockHeldByAnotherComputerKeepsTheResultUntilItIsFree)
     a.jeu.jouer();
     a.jeu.commenceClick();
     a.jeu.state.points = 3;
-    const auto start = std::chrono::steady_clock::now();
+    const long long start = clock.now;
     try {
         a.jeu.enregistrer("Lou", line(3));
         ADD_FAILURE() << "saved";
     } catch (const IoError& e) {
         EXPECT_EQ(causeOf(e), "Access denied");
     }
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(kLockWaitMilliseconds));
-    EXPECT_LT(waited, std::chrono::seconds(30)) << "the window would seem frozen";
+    EXPECT_GE(clock.now - start, kLockWaitMilliseconds);
+    EXPECT_LT(clock.now - start, 30'000) << "the window would seem frozen";
     EXPECT_EQ(lou(), kRegistered);
     EXPECT_EQ(a.jeu.heldResults().size(), 1u);
     EXPECT_EQ(fileBytes(lockOf("Lou")), kHeldLock);
@@ -216,7 +221,6 @@ TEST_F(SharedPlayerFolder, LockIsTakenOverOnceSeenUnchangedLongEnoughWhateverIts
     // Whether a lock is abandoned is judged by this program's own clock alone: the time of the
     // file on the server (another computer's clock, ahead or behind) and the names in it
     // (computers cloned from one disk image share them) say nothing.
-    SteppingLockClock clock;
     const std::string me = thisComputer();
     struct Row {
         const char* what;
@@ -265,7 +269,6 @@ TEST_F(SharedPlayerFolder, LockOfAnEndedProcessOfThisVeryMachineIsTakenOverAtOnc
     // ended, or this very process. Any other scope waits.
     const std::string scope = systemDisk().processScope();
     if (scope.empty()) GTEST_SKIP() << "this system gives no scope for its process numbers";
-    SteppingLockClock clock;
     const std::string me = thisComputer();
     struct Row {
         std::string process;
@@ -297,7 +300,6 @@ TEST_F(SharedPlayerFolder, LockOfAnEndedProcessOfThisVeryMachineIsTakenOverAtOnc
 
 TEST_F(SharedPlayerFolder, LockThatKeepsChangingIsNeverTakenOver) {
     // Programs at work take and give up the lock again and again: each lock is new.
-    SteppingLockClock clock;
     a.jeu.jouer();
     a.jeu.commenceClick();
     a.jeu.state.points = 3;
@@ -316,24 +318,23 @@ TEST_F(SharedPlayerFolder, ProgramFrozenWhileItHeldTheLockNeverPutsBackAnOldFile
     // closed) for longer than the takeover time; B took the lock over and saved. When A wakes up,
     // whether it looks at its lock first or goes straight to the rename, B's result stays, and A
     // never gives up the lock that B holds now.
-    SteppingLockClock clock(kStaleLockSeconds * 1000 + 1);
+    clock.step = kStaleLockSeconds * 1000 + 1;
     b.choose("Lou");
-    auto frozen = std::make_unique<PlayerLock>(systemDisk(), a.jeu.state.dossier, "Lou");
+    auto frozen = std::make_unique<PlayerLock>(disk, a.jeu.state.dossier, "Lou");
     ASSERT_EQ(frozen->error(), 0);
     writeBytes(frozen->temporaryPath(), kRegistered + line(9) + "\r\n");
 
     b.periodEnds(2);  // waits, sees the lock unchanged, takes it over
     EXPECT_EQ(lou(), kRegistered + line(2) + "\r\n");
     EXPECT_FALSE(std::filesystem::exists(frozen->temporaryPath()));
-    EXPECT_EQ(systemDisk().rename(frozen->temporaryPath(), a.jeu.state.dossier + "Lou"), ENOENT);
+    EXPECT_EQ(disk.rename(frozen->temporaryPath(), a.jeu.state.dossier + "Lou"), ENOENT);
     EXPECT_EQ(frozen->stillHeld(), ENOLCK);
-    EXPECT_THROW(
-        replaceFile(systemDisk(), a.jeu.state.dossier, "Lou", kRegistered + line(9) + "\r\n", *frozen),
-        IoError);
+    EXPECT_THROW(replaceFile(disk, a.jeu.state.dossier, "Lou", kRegistered + line(9) + "\r\n", *frozen),
+                 IoError);
     EXPECT_EQ(lou(), kRegistered + line(2) + "\r\n");
 
     // B holds the lock again when A gives its own up: B's stays
-    PlayerLock taken(systemDisk(), b.jeu.state.dossier, "Lou");
+    PlayerLock taken(disk, b.jeu.state.dossier, "Lou");
     ASSERT_EQ(taken.error(), 0);
     const std::string held = fileBytes(lockOf("Lou"));
     frozen.reset();
@@ -344,7 +345,6 @@ TEST_F(SharedPlayerFolder, ProgramFrozenWhileItHeldTheLockNeverPutsBackAnOldFile
 TEST_F(SharedPlayerFolder, ResultNotSavedIsKeptWithItsPupilOnEveryPath) {
     // Lou's period ends while another computer holds Lou's lock: the result waits. Whatever the
     // pupil does next, it lands once, in Lou's file, and never in Zoé's.
-    SteppingLockClock clock;
     b.jeu.view.Edit2.Text = "Zoé";
     b.jeu.Button5Click();
     const std::string zoe = fileBytes(kemu1() + "Zoé");
@@ -377,7 +377,7 @@ TEST_F(SharedPlayerFolder, ResultNotSavedIsKeptWithItsPupilOnEveryPath) {
     int points = 1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Computer c{base.path};
+        Computer c{base.path, clock};
         c.choose("Lou");
         const std::string before = lou();
         holdLock(kHeldLock);
@@ -457,13 +457,13 @@ TEST_F(SharedPlayerFolder, DetailLineWaitsForTheLockAndIsNeverWrittenWithoutIt) 
     // free, lines go in whole.
     const DetailLine answer{"2026-01-05T09:14:03", 1, 2, 3, "5", true, 0, 47};
     const std::string detail = base.path + "/Eleves/Details/Lou.tsv";
-    ASSERT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), 0);
+    ASSERT_EQ(appendDetailLine(disk, a.jeu.state.dossier, "Lou", answer), 0);
     holdLock(kHeldLock);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(appendDetailLines(systemDisk(), a.jeu.state.dossier, "Lou", {answer}, 0), EBUSY);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const long long start = clock.now;
+    EXPECT_EQ(appendDetailLines(disk, a.jeu.state.dossier, "Lou", {answer}, 0), EBUSY);
+    EXPECT_LT(clock.now - start, 500);
     std::filesystem::remove(lockOf("Lou"));
-    ASSERT_EQ(appendDetailLine(systemDisk(), a.jeu.state.dossier, "Lou", answer), 0);
+    ASSERT_EQ(appendDetailLine(disk, a.jeu.state.dossier, "Lou", answer), 0);
     EXPECT_EQ(fileBytes(detail),
               std::string(kDetailHeader) + "\n" + formatDetailLine(answer) + formatDetailLine(answer));
     EXPECT_FALSE(std::filesystem::exists(lockOf("Lou")));
@@ -475,11 +475,11 @@ TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) 
     // try, through the period's own save, or through the next save of that pupil on any computer.
     const std::string detail = base.path + "/Eleves/Details/Lou.tsv";
     // The other computer gives the lock up while this one waits for it.
-    struct FreedWhileWaiting : SteppingLockClock {
+    struct FreedWhileWaiting : SteppingClock {
         std::string lock;
-        void sleep(int milliseconds) override {
+        void pause(int milliseconds) override {
             if (!lock.empty()) std::filesystem::remove(lock);
-            SteppingLockClock::sleep(milliseconds);
+            SteppingClock::pause(milliseconds);
         }
     };
     enum class Then { NextTry, PeriodSaved, ProgramEnds };
@@ -487,9 +487,9 @@ TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) 
         SCOPED_TRACE(then == Then::NextTry       ? "the program tries again"
                      : then == Then::PeriodSaved ? "the period's save waits for the lock"
                                                  : "the program ends meanwhile");
-        FreedWhileWaiting clock;
+        FreedWhileWaiting freed;
         std::filesystem::remove(detail);
-        Computer c{base.path};
+        Computer c{base.path, freed};
         c.choose("Lou");
         c.jeu.BitBtn1Click();
         c.jeu.commenceClick();
@@ -514,7 +514,7 @@ TEST_F(SharedPlayerFolder, AnswersWhileTheLockIsHeldAreKeptInOrderNeverDropped) 
             b.periodEnds(5);
         } else if (then == Then::PeriodSaved) {
             // Still held when the period ends: the save's wait outlasts it.
-            clock.lock = lockOf("Lou");
+            freed.lock = lockOf("Lou");
             c.jeu.state.points = 3;
             c.jeu.enregistrer(c.jeu.state.joueur, c.jeu.historyLine(c.jeu.state.niveau));
         } else {

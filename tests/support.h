@@ -34,8 +34,26 @@ inline const char* callName(Call call) {
     return names[static_cast<int>(call)];
 }
 
+// The clock of a test's disks: it stands still but when a lock waits, and then moves by step
+// milliseconds a pause (the pause asked for when step is 0), so that a lock seen abandoned for
+// kStaleLockSeconds is a matter of one or two tries and a wait of seconds takes none. What the
+// process has seen of the locks is forgotten at both ends.
+class SteppingClock {
+public:
+    explicit SteppingClock(long long step = 0) : step(step) { forgetLockObservations(); }
+    virtual ~SteppingClock() { forgetLockObservations(); }
+    SteppingClock(const SteppingClock&) = delete;
+    SteppingClock& operator=(const SteppingClock&) = delete;
+    virtual void pause(int milliseconds) { now += step ? step : milliseconds; }
+    long long step;
+    long long now = 1'000'000;
+};
+
 class FailingDisk : public Disk {
 public:
+    FailingDisk() = default;
+    explicit FailingDisk(SteppingClock* stepping) : clock(stepping) {}
+
     // The nth call (counted from 1) of the given kind fails with err and is not made.
     void failAt(Call call, int nth, int err) { faults_.push_back({call, nth, err, false}); }
     // True when every planned failure has happened.
@@ -107,6 +125,18 @@ public:
     }
     bool processRuns(long long process) override { return real_.processRuns(process); }
     std::string processScope() override { return real_.processScope(); }
+    long long monotonicMilliseconds() override {
+        return clock ? clock->now : real_.monotonicMilliseconds();
+    }
+    void pause(int milliseconds) override {
+        if (clock)
+            clock->pause(milliseconds);
+        else
+            real_.pause(milliseconds);
+    }
+    std::uint64_t randomBits() override { return real_.randomBits(); }
+
+    SteppingClock* clock = nullptr;  // the system's clock when null
 
 private:
     struct Fault {
@@ -203,30 +233,6 @@ inline std::string causeOf(const std::exception& e) {
     const std::string message = errorMessage(e);
     return message.substr(0, message.find('\r'));
 }
-
-// The locks' clock during a test: it stands still but when a lock waits, and then moves by step
-// milliseconds a sleep (the sleep asked for when step is 0), so that a lock seen abandoned for
-// kStaleLockSeconds is a matter of one or two tries. What the process has seen of the locks is
-// forgotten at both ends.
-class SteppingLockClock : public LockClock {
-public:
-    explicit SteppingLockClock(long long step = 0) : step_(step) {
-        forgetLockObservations();
-        setLockClock(this);
-    }
-    ~SteppingLockClock() override {
-        setLockClock(nullptr);
-        forgetLockObservations();
-    }
-    SteppingLockClock(const SteppingLockClock&) = delete;
-    SteppingLockClock& operator=(const SteppingLockClock&) = delete;
-    long long milliseconds() override { return now; }
-    void sleep(int milliseconds) override { now += step_ ? step_ : milliseconds; }
-    long long now = 1'000'000;
-
-private:
-    long long step_;
-};
 
 inline std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
