@@ -732,7 +732,7 @@ int run(int argc, char** argv, std::string& box) {
     }
 
     ClassFigures figures(today);
-    Page page(options.folder);
+    Page page(options.folder, today);
     page.setHistory(historyOut != nullptr, std::move(before));
     if (sheetsOut) {
         page.setSheets(sheetsLink(options.sheets, options.open           ? openPath
