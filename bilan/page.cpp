@@ -538,7 +538,10 @@ details p { margin: .2em 0; max-width: 26em; }
   body { margin: 0; font-size: 10pt; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }
-  .apercu, .classe-sommes { break-inside: avoid; }
+  /* The blocks keep together, but the sums of the class may start on the first page under the
+     figures: kept whole, they would leave half of it blank. */
+  .apercu, .classe-sommes .corps > div:first-child, .cles, #a-travailler li, .groupe { break-inside: avoid; }
+  h2, h3 { break-after: avoid; }
   details > summary { display: none; }
   #eleves > * > tr > * { padding: .2em .3em; font-size: 9pt; }
   #eleves > thead > tr > th { font-size: 8pt; }
