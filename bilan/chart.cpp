@@ -20,10 +20,16 @@ std::vector<ChartColumn> columnsByDay(const std::vector<Result>& results, int to
     // Each dated result's column, as days back from today over the days a column covers.
     std::vector<std::pair<int, std::size_t>> placed;  // (column's x, result's index)
     placed.reserve(results.size());
+    const Date* lastDate = nullptr;  // results come day by day: a day is counted once per run
+    int column = 0;
     for (std::size_t i = 0; i < results.size(); ++i)
         if (results[i].date) {
-            const int back = std::max(0, today - dayNumber(*results[i].date));
-            placed.emplace_back(-(back / days) * days, i);
+            if (!lastDate || *lastDate != *results[i].date) {
+                const int back = std::max(0, today - dayNumber(*results[i].date));
+                column = -(back / days) * days;
+                lastDate = &*results[i].date;
+            }
+            placed.emplace_back(column, i);
         }
     // Files are nearly always in date order already.
     if (!std::is_sorted(placed.begin(), placed.end()))

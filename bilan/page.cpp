@@ -132,8 +132,10 @@ std::string factor(double value) {
 // today when there is none.
 int firstDayOf(const Pupil& pupil, int today) {
     int first = today;
+    const Date* earliest = nullptr;
     for (const Result& r : pupil.results)
-        if (r.date) first = std::min(first, dayNumber(*r.date));
+        if (r.date && (!earliest || *r.date < *earliest)) earliest = &*r.date;
+    if (earliest) first = std::min(first, dayNumber(*earliest));
     if (!pupil.sessions.empty()) first = std::min(first, pupil.sessions.front().day);
     return first;
 }
@@ -926,7 +928,11 @@ std::string notPupils(const ClassFigures& f) {
 // Copies rows to out with the marks filled in.
 void copyRows(Output& out, std::string_view rows, const ChartFrame& frame) {
     while (!rows.empty()) {
-        const std::size_t at = rows.find_first_of(std::string_view("\x01\x02\x03", 3));
+        // The marks are the only bytes below 4 (a tab or a line end is above).
+        const auto mark = std::find_if(rows.begin(), rows.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 4; });
+        const std::size_t at =
+            mark == rows.end() ? std::string_view::npos : static_cast<std::size_t>(mark - rows.begin());
         if (at == std::string_view::npos) {
             out.write(rows);
             return;
