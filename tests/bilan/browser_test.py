@@ -6,7 +6,9 @@ calquino-bilan and dumps the DOM it built; the table is read from that DOM. The 
 phone's width must not overflow sideways, and printed to PDF as the print dialog does by default
 (no background graphics) every cell of the grids must still show its mark, on colours that differ
 in lightness. On a class with one pupil of each kind, the watch list and the groups name exactly
-those pupils, a pupil's sheet prints on one A4 sheet, and a second summary says what changed.
+those pupils, the rows' charts draw on the class's time axis (a pupil who started today at today's
+end, two weeks away as two weeks without a line), a pupil's sheet prints on one A4 sheet, and a
+second summary says what changed.
 
     browser_test.py PATH_TO_CALQUINO_BILAN"""
 
@@ -272,11 +274,13 @@ class ClassOfEachKindTest(unittest.TestCase):
         for name, chart in charts.items():
             self.assertEqual(chart["span"], 30, name)  # from Jean-Baptiste's first period to today
             self.assertGreater(chart["width"], 200, name)
-        def drawn(name, first, last):  # noqa: E306
-            """Whether the chart draws from the day first to the day last (days before today) and only there."""
+
+        def drawn(name, first, last):
+            """Whether the chart draws from the day first to the day last (days before today), within
+            a third of a day, and nowhere else."""
             days = charts[name]["days"]
-            return min(days) == self.approx(-first) and max(days) == self.approx(-last)
-        self.approx = lambda day: Near(day, 0.3)  # noqa: E731
+            return min(days) == Near(-first, 0.3) and max(days) == Near(-last, 0.3)
+
         # a pupil who started today stands at today's end, not across the chart
         self.assertTrue(drawn("Lou", 0, 0), charts["Lou"]["days"][:3])
         self.assertTrue(drawn("Enzo", 24, 0))
