@@ -5,19 +5,39 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bilan/dates.h"
+
 namespace calquino::bilan {
 
-std::vector<ChartColumn> downsample(const std::vector<Result>& results, int width) {
+int daysPerColumn(int first, int today, int columns) {
+    const long long days = static_cast<long long>(today) - first + 1;
+    if (columns <= 0 || days <= columns) return 1;
+    return static_cast<int>((days + columns - 1) / columns);
+}
+
+std::vector<ChartColumn> columnsByDay(const std::vector<Result>& results, int today, int days) {
+    days = std::max(1, days);
+    // Each dated result's column, as days back from today over the days a column covers.
+    std::vector<std::pair<int, std::size_t>> placed;  // (column's x, result's index)
+    placed.reserve(results.size());
+    const Date* lastDate = nullptr;  // results come day by day: a day is counted once per run
+    int column = 0;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (results[i].date) {
+            if (!lastDate || *lastDate != *results[i].date) {
+                const int back = std::max(0, today - dayNumber(*results[i].date));
+                column = -(back / days) * days;
+                lastDate = &*results[i].date;
+            }
+            placed.emplace_back(column, i);
+        }
+    // Files are nearly always in date order already.
+    if (!std::is_sorted(placed.begin(), placed.end()))
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ChartColumn> columns;
-    const long long n = static_cast<long long>(results.size());
-    if (n == 0 || width <= 0) return columns;
-    columns.reserve(static_cast<std::size_t>(std::min<long long>(n, width)));
-    for (long long i = 0; i < n; ++i) {
-        // Fewer results than columns: spread to the nearest column; more: as many on each column.
-        const int x = n == 1       ? width / 2
-                      : n <= width ? static_cast<int>((i * (width - 1) * 2 + (n - 1)) / ((n - 1) * 2))
-                                   : static_cast<int>(i * width / n);
-        const Result& r = results[static_cast<std::size_t>(i)];
+    for (const auto& [x, i] : placed) {
+        const Result& r = results[i];
         if (columns.empty() || columns.back().x != x) {
             columns.push_back({x, r.points, r.points, r.points, r.points, r.level});
             continue;
@@ -31,43 +51,62 @@ std::vector<ChartColumn> downsample(const std::vector<Result>& results, int widt
     return columns;
 }
 
-std::string chartPath(const std::vector<ChartColumn>& columns) {
-    std::string d;
+ChartLine chartLine(const std::vector<ChartColumn>& columns, int gap) {
+    ChartLine out;
+    std::string& d = out.line;
     d.reserve(columns.size() * 8);
-    long long x = 0, y = 0;  // in points upwards
-    const auto number = [&d](long long value) {
-        if (value >= 0 && !d.empty() && d.back() >= '0' && d.back() <= '9') d += ' ';
-        d += std::to_string(value);
+    long long x = 0, y = 0;  // where the line stands, in points upwards
+    const auto number = [](std::string& to, long long value) {
+        if (value >= 0 && !to.empty() && to.back() >= '0' && to.back() <= '9') to += ' ';
+        to += std::to_string(value);
     };
-    for (const ChartColumn& c : columns) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const ChartColumn& c = columns[k];
+        const bool starts = k == 0 || c.x - columns[k - 1].x > gap;
+        const bool alone = starts && (k + 1 == columns.size() || columns[k + 1].x - c.x > gap);
+        if (alone && c.lowest == c.highest) {
+            out.dots += 'M';
+            number(out.dots, c.x);
+            number(out.dots, -c.lowest);
+            out.dots += "h0";
+            continue;
+        }
         // Into the column at its extreme nearer the line's last point, then up or down to the
         // other: two moves a column.
-        const long long from = d.empty() ? c.first : y;
+        const long long from = starts ? c.first : y;
         const bool highFirst = std::abs(from - c.highest) <= std::abs(from - c.lowest);
         const long long enter = highFirst ? c.highest : c.lowest,
                         leave = highFirst ? c.lowest : c.highest;
         if (d.empty()) {
             d += 'M';
-            number(c.x);
-            number(-enter);
+            number(d, c.x);
+            number(d, -enter);
         } else {
-            d += 'l';
-            number(c.x - x);
-            number(-(enter - y));
+            d += starts ? 'm' : 'l';
+            number(d, c.x - x);
+            number(d, -(enter - y));
         }
         if (leave != enter) {
             d += 'v';
-            number(-(leave - enter));
+            number(d, -(leave - enter));
         }
         x = c.x;
         y = leave;
     }
-    return d;
+    return out;
 }
 
 std::int32_t chartTop(std::int32_t bestPoints) {
     const std::int32_t rounded = bestPoints <= 0 ? 0 : (std::min(bestPoints, 1000000) + 9) / 10 * 10;
     return std::max(20, rounded);
+}
+
+std::vector<int> axisMondays(int first, int today) {
+    std::vector<int> out;
+    const int span = std::max(1, today - first);
+    const int step = std::max(1, (span / 7 + 7) / 8) * 7;
+    for (int day = first - weekDay(dateOfDay(first)) + 7; day <= today; day += step) out.push_back(day);
+    return out;
 }
 
 }  // namespace calquino::bilan

@@ -28,6 +28,10 @@
 #include <unistd.h>
 #endif
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -732,7 +736,7 @@ int run(int argc, char** argv, std::string& box) {
     }
 
     ClassFigures figures(today);
-    Page page(options.folder);
+    Page page(options.folder, today);
     page.setHistory(historyOut != nullptr, std::move(before));
     if (sheetsOut) {
         page.setSheets(sheetsLink(options.sheets, options.open           ? openPath
@@ -840,6 +844,14 @@ void showBox(int argc, char** argv, const std::string& text) {
 }  // namespace calquino::bilan
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // The pupils are read one after the other, each into a few megabytes that are freed before the
+    // next: by default the C library gives them back to the system and asks for them again, and the
+    // system clears every page each time, which took a third of the time of a class of 500. Kept,
+    // they are reused; the peak stays that of the largest pupil.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
     std::string box;
     int status = 0;
     {

@@ -3,6 +3,7 @@
 #include "bilan/page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -16,16 +17,23 @@ namespace {
 const std::string kSp(kNbsp);  // before ":", ";", "!", "?"
 
 // The marks the rows hold for what only the whole class decides: the view box of every chart
-// (its scale) and the numbers of its axis. Texts from the files never hold control characters
-// (escapeHtml replaces them), so these bytes cannot come from a name or a note.
+// (its days and its scale), the scale that keeps a chart's texts from stretching with it, and the
+// frame around the points (the axis of points, the 10 points, the Mondays). Texts from the files
+// never hold control characters (escapeHtml replaces them), so these bytes cannot come from a name
+// or a note.
 constexpr char kScaleMark = '\x01';
-constexpr char kAxisMark = '\x02';
+constexpr char kFrameMark = '\x02';
+constexpr char kUnstretchMark = '\x03';
 
-// The chart: 240 columns of results over 60 pixels of points, the level strip above, the axis
-// to the left.
+// The chart: 240 pixel columns of days over 60 pixels of points, the level strip above, the
+// points' axis to the left and the Mondays below.
 constexpr int kChartColumns = 240;
 constexpr int kPlotLeft = 20, kPlotTop = 14, kPlotHeight = 60;
-constexpr int kChartWidth = kPlotLeft + kChartColumns + 2, kChartHeight = kPlotTop + kPlotHeight + 4;
+constexpr int kChartWidth = kPlotLeft + kChartColumns + 4, kChartHeight = kPlotTop + kPlotHeight + 17;
+// The shortest axis: a class that started this week shows a week.
+constexpr int kShortestAxisDays = 7;
+// Days without play that break the line.
+constexpr int kLineGapDays = 7;
 
 std::string dateText(const Date& date) {
     return frenchDate(date.year, date.month, date.day);
@@ -112,87 +120,164 @@ void bestPointsCell(std::string& out, const Pupil& pupil) {
     out += "</td>";
 }
 
-double columnX(int column) {
-    return kPlotLeft + column * static_cast<double>(kChartColumns) / (kChartColumns - 1);
+// A scale factor, locale-free, with enough digits for a long axis.
+std::string factor(double value) {
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 5);
+    return error == std::errc() ? std::string(buffer, end) : std::string("1");
 }
 
-// The points of every result in order, at most one point per pixel column, on the scale of the
-// whole class; the background changes tint at every change of level, with the level's number at
-// the top; the dotted line marks the 10 points that move a pupil up.
-void progressionCell(std::string& out, const Pupil& pupil) {
-    out += "<td class=\"progression\" data-l=\"Progression\">";
-    const auto& results = pupil.results;
-    if (results.empty()) {
-        out += "</td>";
-        return;
+// The first day a pupil's chart shows: the first period (one dated after today counts on today);
+// today when there is none.
+int firstDayOf(const Pupil& pupil, int today) {
+    int first = today;
+    const Date* earliest = nullptr;
+    for (const Result& r : pupil.results)
+        if (r.date && (!earliest || *r.date < *earliest)) earliest = &*r.date;
+    if (earliest) first = std::min(first, dayNumber(*earliest));
+    if (!pupil.sessions.empty()) first = std::min(first, pupil.sessions.front().day);
+    return first;
+}
+
+// What fills one chart's frame, for an axis from first to today and a scale of 0 to top points;
+// the rows of the class page hold marks in their place, the pupil's sheet has its own.
+struct ChartFrame {
+    std::string viewBox;    // the plot's view box: days before today across, points up
+    std::string unstretch;  // the scale that turns the plot's pixels back, for its texts
+    std::string frame;      // the axis of points, the dotted 10 points and the Mondays, in pixels
+    int span = 0;           // the days across; 0 in the rows, where the class decides it at the end
+};
+
+// A level's number needs a band this wide, in pixels, not to run into the next one.
+constexpr int kLabelPixels = 12;
+// In the rows, a level's number carries the width of its band in whole days (up to this many), and
+// the page's style hides those too narrow on the class's axis.
+constexpr int kLabelDaysKept = 2000;
+
+// The style that hides the levels' numbers of bands narrower than kLabelPixels on an axis of
+// span days.
+std::string narrowLabelsStyle(int span) {
+    const int days = std::min(kLabelDaysKept, kLabelPixels * span / kChartColumns);
+    std::string out;
+    for (int k = 0; k < days; ++k) out += (k ? ",.n" : ".courbe .n") + std::to_string(k);
+    return out.empty() ? out : out + " { display: none; }\n";
+}
+
+ChartFrame chartFrame(int first, int today, std::int32_t top) {
+    const int span = std::max(kShortestAxisDays, today - first);
+    ChartFrame f;
+    f.span = span;
+    f.viewBox = std::to_string(-span) + " -" + std::to_string(top) + " " + std::to_string(span) + " " +
+                std::to_string(top);
+    f.unstretch = factor(static_cast<double>(span) / kChartColumns) + " " +
+                  factor(static_cast<double>(top) / kPlotHeight);
+    const int bottom = kPlotTop + kPlotHeight, right = kPlotLeft + kChartColumns;
+    const auto y = [&](std::int32_t points) {
+        return bottom - static_cast<double>(points) / top * kPlotHeight;
+    };
+    std::string& out = f.frame;
+    out = "<path class=\"seuil\" d=\"M" + std::to_string(kPlotLeft) + " " + decimal(y(10)) + "H" +
+          std::to_string(right) + "\"/><path class=\"cadre\" d=\"M" + std::to_string(kPlotLeft) + " " +
+          std::to_string(bottom) + "H" + std::to_string(right);
+    const auto x = [&](int day) {
+        return right - static_cast<double>(today - day) * kChartColumns / span;
+    };
+    const std::vector<int> mondays = axisMondays(today - span, today);
+    for (const int day : mondays) out += "M" + decimal(x(day)) + " " + std::to_string(bottom) + "v3";
+    out += "\"/><g class=\"axe\">";
+    // 0, the 10 points that move a pupil up, and the top: few enough to read at this height.
+    for (const std::int32_t value : {0, 10, top})
+        out += "<text x=\"" + std::to_string(kPlotLeft - 3) + "\" y=\"" + decimal(y(value) + 3.5) +
+               "\">" + std::to_string(value) + "</text>";
+    out += "</g><g class=\"jours\">";
+    for (const int day : mondays) {
+        const Date d = dateOfDay(day);
+        out += "<text x=\"" + decimal(x(day)) + "\" y=\"" + std::to_string(bottom + 13) + "\">" +
+               std::to_string(d.day) + "/" + std::to_string(d.month) + "</text>";
     }
-    std::int32_t best = results.front().points, worst = best;
+    return f;
+}
+
+// The points of every dated result on a time axis that ends today, at most one column of days
+// per pixel, on the frame's scale: a stretch of days without play shows as a break as long as it
+// lasted, a pupil who started late as a line that starts late. The background changes tint at
+// every change of level, with the level's number at the top; the dotted line marks the 10 points
+// that move a pupil up. Both the rows of the class page and the pupil's sheet draw it.
+std::string resultsChart(const Pupil& pupil, int today, const ChartFrame& frame) {
+    const auto& results = pupil.results;
+    std::int32_t best = 0, worst = 0;
     std::string levels;
-    std::size_t runs = 0;
+    std::size_t runs = 0, dated = 0;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        best = std::max(best, results[i].points);
-        worst = std::min(worst, results[i].points);
+        best = i == 0 ? results[i].points : std::max(best, results[i].points);
+        worst = i == 0 ? results[i].points : std::min(worst, results[i].points);
         if (i == 0 || results[i].level != results[i - 1].level)
             levels += (runs++ == 0 ? "" : ", ") + std::to_string(results[i].level);
+        if (results[i].date) ++dated;
     }
-    const std::string alternative = plural(static_cast<long long>(results.size()), "séance", "séances") +
-                                    ", de " + std::to_string(worst) + " à " + std::to_string(best) +
-                                    " points, " + (runs == 1 ? "niveau " : "niveaux ") + levels;
+    const int first = firstDayOf(pupil, today);
+    std::string alternative = plural(static_cast<long long>(results.size()), "séance", "séances") +
+                              ", de " + std::to_string(worst) + " à " + std::to_string(best) +
+                              " points, " + (runs == 1 ? "niveau " : "niveaux ") + levels + ", du " +
+                              dateText(dateOfDay(first)) + " au " + dateText(dateOfDay(today));
+    if (dated < results.size())
+        alternative +=
+            ", dont " + std::to_string(results.size() - dated) + " sans date lisible, pas montrées";
 
-    const std::vector<ChartColumn> columns = downsample(results, kChartColumns);
-    out += "<svg class=\"courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(kChartWidth) + " " +
-           std::to_string(kChartHeight) + "\" width=\"" + std::to_string(kChartWidth) + "\" height=\"" +
-           std::to_string(kChartHeight) + "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
+    const int days = daysPerColumn(first, today, kChartColumns);
+    const std::vector<ChartColumn> columns = columnsByDay(results, today, days);
+    std::string out = "<svg class=\"courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(kChartWidth) +
+                      " " + std::to_string(kChartHeight) + "\" width=\"" + std::to_string(kChartWidth) +
+                      "\" height=\"" + std::to_string(kChartHeight) +
+                      "\" xmlns=\"http://www.w3.org/2000/svg\"><title>";
     out += escapeHtml(alternative);
-    out += "</title>";
-    // One band per run of columns at the same level, from halfway before its first column to
-    // halfway after its last.
-    const double bandTop = kPlotTop - 12, bandBottom = kPlotTop + kPlotHeight;
+    out += "</title><svg x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) +
+           "\" width=\"" + std::to_string(kChartColumns) + "\" height=\"" + std::to_string(kPlotHeight) +
+           "\" viewBox=\"" + frame.viewBox + "\" preserveAspectRatio=\"none\" overflow=\"visible\">";
+    // One band per run of columns at the same level, from the first column (or halfway from the
+    // one before) to halfway to the next, the last one to its last column; the strip of 12 pixels
+    // above the plot is 20 % of its height.
     for (std::size_t start = 0; start < columns.size();) {
         std::size_t end = start;
         while (end + 1 < columns.size() && columns[end + 1].level == columns[start].level) ++end;
         const double left =
-            start == 0 ? kPlotLeft : (columnX(columns[start - 1].x) + columnX(columns[start].x)) / 2;
-        const double right = end + 1 == columns.size()
-                                 ? kPlotLeft + kChartColumns
-                                 : (columnX(columns[end].x) + columnX(columns[end + 1].x)) / 2;
-        out += "<rect x=\"" + decimal(left) + "\" y=\"" + decimal(bandTop) + "\" width=\"" +
-               decimal(right - left) + "\" height=\"" + decimal(bandBottom - bandTop) + "\" fill=\"" +
-               levelTint(columns[start].level) + "\"/>";
+            start == 0 ? columns[start].x : (columns[start - 1].x + columns[start].x) / 2.0;
+        const double right = end + 1 == columns.size() ? std::min(0.0, columns[end].x + days / 2.0)
+                                                       : (columns[end].x + columns[end + 1].x) / 2.0;
+        const double width = std::max(right - left, 0.5);
+        out += "<rect x=\"" + decimal(left) + "\" y=\"-120%\" width=\"" + decimal(width) +
+               "\" height=\"120%\" fill=\"" + levelTint(columns[start].level) + "\"/>";
         if (start > 0)
-            out += "<path class=\"changement\" d=\"M" + decimal(left) + " " + decimal(bandTop) + "V" +
-                   decimal(bandBottom) + "\"/>";
-        if (right - left >= 12 || start == 0)
-            out += "<text x=\"" + decimal(left + 2) + "\" y=\"" + decimal(bandTop + 9) + "\">" +
-                   std::to_string(columns[start].level) + "</text>";
+            out += "<line class=\"changement\" x1=\"" + decimal(left) + "\" x2=\"" + decimal(left) +
+                   "\" y1=\"-120%\" y2=\"0\"/>";
+        // The level's number where its band is wide enough: the sheet knows its axis, the rows
+        // leave it to the page's style.
+        const std::string number =
+            "x=\"2\" y=\"-63\">" + std::to_string(columns[start].level) + "</text>";
+        const std::string place =
+            "transform=\"translate(" + decimal(left) + ")scale(" + frame.unstretch + ")\" ";
+        if (frame.span == 0)
+            out += "<text class=\"n" + std::to_string(std::min(kLabelDaysKept, static_cast<int>(width))) +
+                   "\" " + place + number;
+        else if (width * kChartColumns >= kLabelPixels * frame.span)
+            out += "<text " + place + number;
         start = end + 1;
     }
-    out += kAxisMark;
-    out += "<svg x=\"" + std::to_string(kPlotLeft) + "\" y=\"" + std::to_string(kPlotTop) +
-           "\" width=\"" + std::to_string(kChartColumns) + "\" height=\"" + std::to_string(kPlotHeight) +
-           "\" viewBox=\"";
-    out += kScaleMark;
-    out += "\" preserveAspectRatio=\"none\" overflow=\"visible\"><path class=\"seuil\" d=\"M0-10H" +
-           std::to_string(kChartColumns - 1) + "\"/><path class=\"" +
-           (columns.size() == 1 ? "un" : "points") + "\" d=\"" + chartPath(columns) +
-           (columns.size() == 1 ? "h0" : "") + "\"/></svg></svg></td>";
+    const ChartLine line = chartLine(columns, std::max(kLineGapDays, days));
+    if (!line.line.empty()) out += "<path class=\"points\" d=\"" + line.line + "\"/>";
+    if (!line.dots.empty()) out += "<path class=\"un\" d=\"" + line.dots + "\"/>";
+    return out + "</svg>" + frame.frame + "</svg>";
 }
 
-// What the marks stand for in one chart's text, for the class's scale.
-std::string scaleText(std::int32_t top) {
-    return "0 -" + std::to_string(top) + " " + std::to_string(kChartColumns - 1) + " " +
-           std::to_string(top);
-}
+// The marks in a row, filled in as the rows are copied out.
+const ChartFrame kMarks{std::string(1, kScaleMark), std::string(1, kUnstretchMark),
+                        std::string(1, kFrameMark)};
 
-std::string axisText(std::int32_t top) {
-    // 0, the 10 points that move a pupil up, and the top: few enough to read at this height.
-    std::string out = "<g class=\"axe\">";
-    for (const std::int32_t value : {0, 10, top}) {
-        const double y = kPlotTop + kPlotHeight - static_cast<double>(value) / top * kPlotHeight;
-        out += "<text x=\"" + std::to_string(kPlotLeft - 3) + "\" y=\"" + decimal(y + 3.5) + "\">" +
-               std::to_string(value) + "</text>";
-    }
-    return out + "</g>";
+void progressionCell(std::string& out, const Pupil& pupil, int today) {
+    out += "<td class=\"progression\" data-l=\"Progression\">";
+    if (!pupil.results.empty()) out += resultsChart(pupil, today, kMarks);
+    out += "</td>";
 }
 
 // ---- the grid of the 36 sums
@@ -338,7 +423,8 @@ void answersCell(std::string& out, const Pupil& pupil) {
 
 struct Column {
     const char* header;
-    void (*cell)(std::string& out, const Pupil& pupil);  // null for the name
+    void (*cell)(std::string& out, const Pupil& pupil);  // null for the name and the chart
+    void (*dated)(std::string& out, const Pupil& pupil, int today) = nullptr;  // the chart's
 };
 
 const Column kColumns[] = {
@@ -348,7 +434,7 @@ const Column kColumns[] = {
     {"Dernière séance", lastDateCell},
     {"Derniers points", lastPointsCell},
     {"Meilleurs points", bestPointsCell},
-    {"Progression", progressionCell},
+    {"Progression", nullptr, progressionCell},
     {"Sommes", sumsCell},
     {"Sues", knownCell},
     {"Réponses (4 semaines)", answersCell},
@@ -383,7 +469,9 @@ table { border-collapse: collapse; }
 .courbe .un { stroke-width: 5; stroke-linecap: round; }
 .courbe text { font-size: 11px; fill: #333; }
 .courbe .axe text { text-anchor: end; }
-.courbe .changement { stroke: #777; stroke-width: 1; }
+.courbe .changement { stroke: #777; stroke-width: 1; vector-effect: non-scaling-stroke; }
+.courbe .jours text { text-anchor: middle; }
+.courbe .cadre { stroke: #888; stroke-width: 1; fill: none; }
 .courbe .seuil { stroke: #1d6b1d; stroke-width: 1; stroke-dasharray: 3 2; vector-effect: non-scaling-stroke; }
 .legende { font-size: .85em; color: #444; max-width: 60em; }
 .grille { border-collapse: separate; border-spacing: 1px; }
@@ -452,7 +540,10 @@ details p { margin: .2em 0; max-width: 26em; }
   body { margin: 0; font-size: 10pt; }
   thead { display: table-header-group; }
   tr { break-inside: avoid; page-break-inside: avoid; }
-  .apercu, .classe-sommes { break-inside: avoid; }
+  /* The blocks keep together, but the sums of the class may start on the first page under the
+     figures: kept whole, they would leave half of it blank. */
+  .apercu, .classe-sommes .corps > div:first-child, .cles, #a-travailler li, .groupe { break-inside: avoid; }
+  h2, h3 { break-after: avoid; }
   details > summary { display: none; }
   #eleves > * > tr > * { padding: .2em .3em; font-size: 9pt; }
   #eleves > thead > tr > th { font-size: 8pt; }
@@ -464,7 +555,8 @@ details p { margin: .2em 0; max-width: 26em; }
 
 }  // namespace
 
-Page::Page(std::string folder, std::FILE* spool) : folder_(std::move(folder)), spool_(spool) {
+Page::Page(std::string folder, const Date& today, std::FILE* spool)
+    : folder_(std::move(folder)), today_(dayNumber(today)), spool_(spool) {
     // Unbuffered: a write that fails says so at once, and the rows counted are on the file.
     if (spool_) std::setvbuf(spool_, nullptr, _IONBF, 0);
 }
@@ -492,11 +584,14 @@ void Page::spool(const std::string& row) {
 
 void Page::add(const Pupil& pupil) {
     if (!pupil.isPupil()) return;
+    if (!pupil.results.empty()) firstDay_ = std::min(firstDay_, firstDayOf(pupil, today_));
     const std::string id = "eleve-" + std::to_string(rowCount_++);
     std::string row = "<tr id=\"" + id + "\">";
     for (const Column& column : kColumns)
         if (column.cell)
             column.cell(row, pupil);
+        else if (column.dated)
+            column.dated(row, pupil, today_);
         else
             nameCell(row, pupil, sheets_.empty() ? std::string() : sheets_ + "#" + id);
     row += "</tr>\n";
@@ -831,15 +926,21 @@ std::string notPupils(const ClassFigures& f) {
 }
 
 // Copies rows to out with the marks filled in.
-void copyRows(Output& out, std::string_view rows, const std::string& scale, const std::string& axis) {
+void copyRows(Output& out, std::string_view rows, const ChartFrame& frame) {
     while (!rows.empty()) {
-        const std::size_t at = rows.find_first_of(std::string_view("\x01\x02", 2));
+        // The marks are the only bytes below 4 (a tab or a line end is above).
+        const auto mark = std::find_if(rows.begin(), rows.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 4; });
+        const std::size_t at =
+            mark == rows.end() ? std::string_view::npos : static_cast<std::size_t>(mark - rows.begin());
         if (at == std::string_view::npos) {
             out.write(rows);
             return;
         }
         out.write(rows.substr(0, at));
-        out.write(rows[at] == kScaleMark ? scale : axis);
+        out.write(rows[at] == kScaleMark   ? frame.viewBox
+                  : rows[at] == kFrameMark ? frame.frame
+                                           : frame.unstretch);
         rows.remove_prefix(at + 1);
     }
 }
@@ -853,6 +954,9 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>Bilan de la classe</title>\n<style>";
     head += kStyle;
+    const std::int32_t top = chartTop(figures.bestPoints);
+    const ChartFrame frame = chartFrame(std::min(firstDay_, today_), today_, top);
+    head += narrowLabelsStyle(frame.span);
     head += "</style>\n</head>\n<body>\n<h1>Bilan de la classe</h1>\n<p class=\"source\">Dossier ";
     head += escapeHtml(folder_);
     head += ", bilan du " + dateText(figures.today) + "</p>\n";
@@ -873,18 +977,16 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
     head += "</tr></thead>\n<tbody>\n";
     out.write(head);
 
-    const std::int32_t top = chartTop(figures.bestPoints);
-    const std::string scale = scaleText(top), axis = axisText(top);
     std::string error;
     if (spool_) {
         std::rewind(spool_);
         char buffer[65536];
         std::size_t got;
         while ((got = std::fread(buffer, 1, sizeof buffer, spool_)) > 0)
-            copyRows(out, std::string_view(buffer, got), scale, axis);
+            copyRows(out, std::string_view(buffer, got), frame);
         if (std::ferror(spool_)) error = "le fichier temporaire des lignes ne peut pas être relu";
     }
-    copyRows(out, rows_, scale, axis);
+    copyRows(out, rows_, frame);
 
     out.write(
         "</tbody>\n</table>\n<p class=\"legende\">Séances" + kSp +
@@ -896,16 +998,17 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
         ": ceux de la dernière séance enregistrée, au niveau où elle a été jouée.</p>\n"
         "<p class=\"legende\">Progression" +
         kSp +
-        ": les points de chaque séance, dans l'ordre, sur la même échelle pour toute la classe (0 à " +
-        std::to_string(top) + " points)" + kSp +
-        "; le fond change de teinte à chaque changement de niveau, dont le numéro est en "
-        "haut" +
-        kSp +
+        ": les points de chaque séance à sa date, sur le même temps et la même échelle pour toute la "
+        "classe (du " +
+        dateText(dateOfDay(today_ - std::max(kShortestAxisDays, today_ - std::min(firstDay_, today_)))) +
+        " à aujourd'hui, 0 à " + std::to_string(top) + " points), les lundis marqués en bas" + kSp +
+        "; la ligne s'interrompt après " + std::to_string(kLineGapDays) +
+        " jours sans jouer, un point seul est une séance isolée" + kSp +
+        "; le fond change de teinte à chaque changement de niveau, dont le numéro est en haut" + kSp +
         "; la ligne pointillée marque 10 points, qui font passer au niveau suivant. Une longue "
         "histoire est resserrée" +
         kSp +
-        ": chaque colonne de la courbe montre le plus haut et le plus bas "
-        "des séances qu'elle couvre.</p>\n" +
+        ": chaque colonne de la courbe montre le plus haut et le plus bas des séances des jours qu'elle couvre.</p>\n" +
         notPupils(figures) + "</body>\n</html>\n");
     return error;
 }
@@ -947,10 +1050,15 @@ table { border-collapse: collapse; }
 .p { background: #6e0d12; color: #fff; }
 .r, .j { background: #fff; color: #444; }
 .x { background: #fff; color: #555; }
-.dates-courbe text { font-size: 11px; fill: #000; }
-.dates-courbe .axe { stroke: #000; stroke-width: 1; fill: none; }
-.dates-courbe .seuil { stroke: #000; stroke-width: 1; stroke-dasharray: 3 2; fill: none; }
-.dates-courbe circle { fill: #000; }
+.courbe { display: block; width: 400px; height: auto; max-width: 100%; }
+.courbe .points, .courbe .un { fill: none; stroke: #000; stroke-width: 1.5; vector-effect: non-scaling-stroke; stroke-linejoin: round; }
+.courbe .un { stroke-width: 5; stroke-linecap: round; }
+.courbe text { font-size: 9px; fill: #000; }
+.courbe .axe text { text-anchor: end; }
+.courbe .jours text { text-anchor: middle; }
+.courbe .changement { stroke: #555; stroke-width: 1; vector-effect: non-scaling-stroke; }
+.courbe .cadre { stroke: #000; stroke-width: 1; fill: none; }
+.courbe .seuil { stroke: #000; stroke-width: 1; stroke-dasharray: 3 2; fill: none; }
 .semaines td, .semaines th { border: 1px solid #777; padding: .1em .5em; font-size: .85em; text-align: right; }
 .semaines th { text-align: left; font-weight: normal; }
 .semaines thead th { font-weight: bold; }
@@ -962,60 +1070,6 @@ table { border-collapse: collapse; }
   .fiche:last-child { break-after: auto; page-break-after: auto; }
 }
 )";
-
-// The points of every dated result on a time axis from the first period to today: a gap of two
-// weeks shows as one, a pupil who started this week as such.
-std::string dateChart(const Pupil& pupil, int today) {
-    constexpr int width = 400, height = 130, left = 28, top = 10, plotW = 362, plotH = 90;
-    int first = today;
-    std::int32_t best = 0;
-    std::string alternative;
-    for (const Result& r : pupil.results)
-        if (r.date) {
-            first = std::min(first, dayNumber(*r.date));
-            best = std::max(best, r.points);
-        }
-    if (!pupil.sessions.empty()) first = std::min(first, pupil.sessions.front().day);
-    const int span = std::max(1, today - first);
-    const std::int32_t scale = chartTop(best);
-    const auto x = [&](int day) { return left + static_cast<double>(day - first) * plotW / span; };
-    const auto y = [&](std::int32_t points) {
-        return top + plotH - static_cast<double>(points) * plotH / scale;
-    };
-    std::string dots;
-    int shown = 0;
-    for (const Result& r : pupil.results)
-        if (r.date) {
-            dots += "<circle cx=\"" + decimal(x(dayNumber(*r.date))) + "\" cy=\"" + decimal(y(r.points)) +
-                    "\" r=\"2.5\"/>";
-            ++shown;
-        }
-    std::string out = "<svg class=\"dates-courbe\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
-                      " " + std::to_string(height) + "\" width=\"" + std::to_string(width) +
-                      "\" height=\"" + std::to_string(height) +
-                      "\" xmlns=\"http://www.w3.org/2000/svg\"><title>" +
-                      escapeHtml(plural(shown, "séance", "séances") + " avec des points, du " +
-                                 dateText(dateOfDay(first)) + " au " + dateText(dateOfDay(today))) +
-                      "</title>";
-    out += "<path class=\"axe\" d=\"M" + std::to_string(left) + " " + std::to_string(top) + "V" +
-           std::to_string(top + plotH) + "H" + std::to_string(left + plotW) + "\"/>";
-    out += "<path class=\"seuil\" d=\"M" + std::to_string(left) + " " + decimal(y(10)) + "H" +
-           std::to_string(left + plotW) + "\"/>";
-    for (const std::int32_t value : {0, 10, scale})
-        out += "<text x=\"" + std::to_string(left - 4) + "\" y=\"" + decimal(y(value) + 4) +
-               "\" text-anchor=\"end\">" + std::to_string(value) + "</text>";
-    // The Mondays along the axis, at most about eight labels.
-    const int step = std::max(1, (span / 7 + 7) / 8) * 7;
-    for (int day = first - weekDay(dateOfDay(first)) + 7; day <= today; day += step) {
-        const Date d = dateOfDay(day);
-        out +=
-            "<path class=\"axe\" d=\"M" + decimal(x(day)) + " " + std::to_string(top + plotH) + "v4\"/>";
-        out += "<text x=\"" + decimal(x(day)) + "\" y=\"" + std::to_string(top + plotH + 16) +
-               "\" text-anchor=\"middle\">" + std::to_string(d.day) + "/" + std::to_string(d.month) +
-               "</text>";
-    }
-    return out + dots + "</svg>";
-}
 
 std::string sumList(const std::vector<int>& sums) {
     std::string out;
@@ -1082,9 +1136,13 @@ std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
         gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
         out += "</div>\n<div>\n<h2>Ce que disent les cases</h2>\n" + keyList(false) + "</div>\n</div>\n";
     }
+    std::int32_t best = 0;
+    for (const Result& r : pupil.results) best = std::max(best, r.points);
     out += "<div class=\"fiche-corps\">\n<div>\n<h2>Les points de chaque séance</h2>\n" +
-           dateChart(pupil, day) +
-           "\n<p class=\"explication\">Un point par séance enregistrée, à sa date" + kSp +
+           resultsChart(pupil, day, chartFrame(firstDayOf(pupil, day), day, chartTop(best))) +
+           "\n<p class=\"explication\">Les points de chaque séance à sa date, les lundis marqués en bas" +
+           kSp + "; la ligne s'interrompt après " + std::to_string(kLineGapDays) + " jours sans jouer" +
+           kSp + "; le fond change de teinte à chaque niveau, dont le numéro est en haut" + kSp +
            "; la ligne pointillée marque 10 points, qui font passer au niveau suivant" +
            (pupil.results.empty() ? kSp + "; pas encore de séance avec des points." : std::string(".")) +
            "</p>\n</div>\n";

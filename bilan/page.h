@@ -8,12 +8,14 @@
 // only once every pupil was read, while they stand above the table. So each row is rendered as
 // its pupil is added and kept in a spool file, not in memory: memory grows with one player file
 // at a time. The charts share one scale for the class, known only at the end too: the rows hold a
-// mark where it goes, filled in as the spool is copied out.
+// mark where it goes, filled in as the spool is copied out; so do the charts' time axes, which run
+// from the class's first period to today.
 //
 // The columns of the table are the list kColumns in page.cpp: a header and a function that
 // renders the cell of one pupil.
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "bilan/figures.h"
@@ -25,9 +27,10 @@ namespace calquino::bilan {
 
 class Page {
 public:
-    // folder is shown as the source of the page. spool receives the rows (the page closes it);
-    // when it is null, or a write to it fails (a full disk), the rows are kept in memory.
-    explicit Page(std::string folder, std::FILE* spool = std::tmpfile());
+    // folder is shown as the source of the page, today is the day of the summary. spool receives
+    // the rows (the page closes it); when it is null, or a write to it fails (a full disk), the
+    // rows are kept in memory.
+    Page(std::string folder, const Date& today, std::FILE* spool = std::tmpfile());
     ~Page();
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
@@ -63,6 +66,8 @@ private:
     std::string sheets_;
     bool history_ = false;
     std::optional<Snapshot> before_;
+    int today_ = 0;                                   // day number
+    int firstDay_ = std::numeric_limits<int>::max();  // of the class's periods
     int rowCount_ = 0;
     std::FILE* spool_ = nullptr;  // the rows; null when there is no spool file
     std::size_t spooled_ = 0;     // bytes of rows in the spool file

@@ -107,10 +107,18 @@ bool systemFile(std::string_view name) {
 std::vector<SessionDay> sessionDays(const std::vector<Result>& results,
                                     const std::vector<DetailLine>& details) {
     std::map<int, std::pair<int, int>> days;  // day: results, periods seen in the answers
+    // The results come day by day: a run of results of one day is counted on the same entry.
+    const Date* lastDate = nullptr;
+    int* count = nullptr;
     for (const Result& r : results)
-        if (r.date) ++days[dayNumber(*r.date)].first;
+        if (r.date) {
+            if (!lastDate || *lastDate != *r.date) count = &days[dayNumber(*r.date)].first;
+            lastDate = &*r.date;
+            ++*count;
+        }
     int periodDay = 0, periodStart = 0;
     bool inPeriod = false;
+    DetailDays detailDay;
     for (const DetailLine& line : details) {
         const std::optional<int> day = detailDay(line.date);
         if (!day) continue;
@@ -213,10 +221,16 @@ Pupil readPupil(Disk& disk, const std::string& folder, const std::string& name, 
             lines.history.insert(lines.history.end(), pending->history.begin(), pending->history.end());
             if (pending->hasLevel && pupil.levelRead) pupil.level = pending->level;
         }
+        std::string previousText;  // the results of one day share their date text: read it once
         for (auto& line : lines.history) {
             if (std::optional<ResultLine> result = parseResultLine(line)) {
                 pupil.results.push_back({std::nullopt, result->level, result->points});
-                readings.push_back(dates.readings(result->dateText));
+                if (!readings.empty() && result->dateText == previousText) {
+                    readings.push_back(readings.back());
+                } else {
+                    readings.push_back(dates.readings(result->dateText));
+                    previousText = std::move(result->dateText);
+                }
                 ambiguous = ambiguous || readings.back().size() > 1;
             } else if (!line.empty() && line != kTitleLine) {
                 pupil.notes.push_back(std::move(line));

@@ -49,6 +49,7 @@ SumGrid sumGrid(const std::vector<DetailLine>& lines, int today) {
     std::array<Last, 36> last{};
     const int firstDay = today - (kRecentDays - 1);
     SumGrid grid;
+    DetailDays detailDay;
     for (const DetailLine& line : lines) {
         Last& l = last[static_cast<std::size_t>(line.a * 6 + line.b)];
         const std::size_t slot = static_cast<std::size_t>(l.count % kRecentAnswers);

@@ -71,6 +71,28 @@ struct SumGrid {
 // The day number (days since 1970-01-01) of a detail line's date, yyyy-mm-ddThh:mm:ss.
 std::optional<int> detailDay(std::string_view dateTime);
 
+// detailDay for lines that come day by day, as a detail file's do: a date of the same day as the
+// one before is not read again.
+class DetailDays {
+public:
+    std::optional<int> operator()(std::string_view dateTime) {
+        const std::string_view day = dateTime.substr(0, 10);
+        if (!known_ || day != std::string_view(last_, length_)) {
+            length_ = day.size();
+            day.copy(last_, length_);
+            day_ = detailDay(dateTime);
+            known_ = true;
+        }
+        return day_;
+    }
+
+private:
+    char last_[10]{};
+    std::size_t length_ = 0;
+    bool known_ = false;
+    std::optional<int> day_;
+};
+
 // The grid of the answers in the order of the lines (oldest first), today being the day number
 // the 4 weeks end on. Lines dated after today count as today's.
 SumGrid sumGrid(const std::vector<DetailLine>& lines, int today);

@@ -27,9 +27,11 @@ from calquino_testkit.fixtures import (BANDS, HISTORY_TITLE, PAIRS, answer, deta
 PUPILS = ["Adam", "Ambre", "Chloé", "Élodie", "Émile", "Enzo", "Gabriel", "Inès", "Jade", "Jean-Baptiste", "Jules",
           "Léa", "Louis", "Lou", "Maël", "Nour", "Raphaël", "Rose", "Théo", "Timéo", "Zoé"]
 # The pupils a teacher must see first: one who stopped playing two weeks ago, one who stays at level 1,
-# one who never scores, one who answers right but only after three peeks or more.
+# one who never scores, one who answers right but only after three peeks or more; and, for the charts
+# on their time axis, one who started this week and one who did not play for two weeks in between.
 KINDS = {"Jean-Baptiste": {"until": 14}, "Enzo": {"often": 0.95, "start": 0.02, "learning": 0.0},
-         "Timéo": {"wrong": True}, "Chloé": {"peeker": True}}
+         "Timéo": {"wrong": True}, "Chloé": {"peeker": True}, "Rose": {"since": 3, "often": 0.9},
+         "Maël": {"away": (24, 11)}}
 
 
 def play_period(rng, level, known, learning, start, skill=None):
@@ -73,10 +75,12 @@ def history(rng, today, skill):
     detail lines."""
     level, lines, details = 1, [HISTORY_TITLE], []
     known = [min(0.9, skill["start"] * (2.0 if a + b <= 3 else 1.0)) for a, b in PAIRS]
-    day = today - datetime.timedelta(days=42)
+    day = today - datetime.timedelta(days=skill.get("since", 42))
     last = today - datetime.timedelta(days=skill.get("until", 0))
+    away = skill.get("away", (-1, -1))
     while day <= last:
-        if day.weekday() < 5 and rng.random() < skill["often"]:
+        playing = not away[1] <= (today - day).days <= away[0]
+        if day.weekday() < 5 and playing and rng.random() < skill["often"]:
             start = datetime.datetime.combine(day, datetime.time(9, 0)) + datetime.timedelta(minutes=rng.randrange(360))
             answers, points = play_period(rng, level, known, skill["learning"], start, skill)
             details += answers

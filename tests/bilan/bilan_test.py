@@ -191,32 +191,40 @@ class RowsTest(unittest.TestCase):
 
         self.assertEqual(folder.snapshot(), before, "the player files were touched")
 
-    def test_progression_chart_shows_the_points_and_the_levels(self):
+    def test_progression_chart_shows_the_points_on_the_class_time_axis(self):
+        today = datetime.date.today()
+        day = lambda n: (today - datetime.timedelta(days=n)).strftime("%d/%m/%Y")  # noqa: E731
         folder = Folder(self)
-        folder.add("Lou", player_file(3, ["Tes résultats :", result("01/12/2025", 1, 4), result("02/12/2025", 1, 12),
-                                          result("03/12/2025", 2, 10), result("04/12/2025", 3, 6)]))
-        folder.add("Zoé", player_file(1, [result("01/12/2025", 1, 2)]))
-        folder.add("Léa", player_file(2, [result("01/12/2025", 1, 4 + i % 30) for i in range(3000)]))
+        folder.add("Lou", player_file(3, ["Tes résultats :", result(day(30), 1, 4), result(day(29), 1, 12),
+                                          result(day(10), 2, 10), result(day(0), 3, 6)]))
+        folder.add("Zoé", player_file(1, [result(day(5), 1, 2)]))
+        # three periods a day for 400 days, the first of the class
+        folder.add("Léa", player_file(2, [result(day(399 - i // 3), 1, 4 + i % 30) for i in range(1200)]))
         html_text = page_of(self, folder)
         _, rows, _ = rows_by_name(html_text)
         svg = next(rows["Lou"][1][6].iter("svg"))
-        self.assertEqual(next(svg.iter("title")).text(), "4 séances, de 4 à 12 points, niveaux 1, 2, 3")
-        # The points, upwards, on the scale of the whole class: 0 to 40 for Léa's best of 33.
+        self.assertEqual(next(svg.iter("title")).text(),
+                         "4 séances, de 4 à 12 points, niveaux 1, 2, 3, du %s au %s" % (day(30), day(0)))
+        # Days before today across, from the class's first period; the points upwards, on the scale of
+        # the whole class: 0 to 40 for Léa's best of 33.
         plot = next(s for s in svg.iter("svg"))
-        self.assertEqual(plot.attrs["viewbox"], "0 -40 239 40")
+        self.assertEqual(plot.attrs["viewbox"], "-399 -40 399 40")
         self.assertEqual([t.text() for t in next(g for g in svg.iter("g")).iter("text")], ["0", "10", "40"])
-        path = next(p for p in plot.iter("path") if p.classes() == {"points"}).attrs["d"]
-        self.assertEqual(path, "M0-4l80-8l79 2l80 4")
+        paths = {" ".join(p.classes()): p.attrs["d"] for p in plot.iter("path")}
+        # two days in a row joined; alone after more than a week without play: dots
+        self.assertEqual(paths, {"points": "M-30-4l1-8", "un": "M-10-10h0M0-6h0"})
         self.assertEqual(len(list(svg.iter("rect"))), 3)  # one band per level
-        self.assertEqual(len([p for p in svg.iter("path") if "changement" in p.classes()]), 2)
+        self.assertEqual(len([p for p in svg.iter("line") if "changement" in p.classes()]), 2)
         one = next(rows["Zoé"][1][6].iter("svg"))
-        self.assertEqual(next(one.iter("title")).text(), "1 séance, de 2 à 2 points, niveau 1")
-        # 3,000 results draw at most one point per pixel column, the lowest and highest of each kept.
+        self.assertEqual(next(one.iter("title")).text(), "1 séance, de 2 à 2 points, niveau 1, du %s au %s" % (day(5), day(0)))
+        self.assertEqual(next(p for p in one.iter("path") if p.classes() == {"un"}).attrs["d"], "M-5-2h0")
+        # 1,200 results over 400 days draw at most one column per pixel: two days a column.
         long_path = next(p for p in next(next(rows["Léa"][1][6].iter("svg")).iter("svg")).iter("path")
                          if p.classes() == {"points"}).attrs["d"]
-        self.assertEqual(long_path.count("l"), 239)
+        self.assertEqual((long_path.count("l"), long_path.count("m")), (199, 0))
         self.assertLess(len(long_path), 240 * 16)
-
+        # A level's number shows where its band is 12 pixels wide or more: 20 days on this axis.
+        self.assertIn(",.n18 { display: none; }", html_text)
 
 class ClassTest(unittest.TestCase):
     """The class at a glance and the order of the rows."""

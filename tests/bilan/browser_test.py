@@ -6,7 +6,9 @@ calquino-bilan and dumps the DOM it built; the table is read from that DOM. The 
 phone's width must not overflow sideways, and printed to PDF as the print dialog does by default
 (no background graphics) every cell of the grids must still show its mark, on colours that differ
 in lightness. On a class with one pupil of each kind, the watch list and the groups name exactly
-those pupils, a pupil's sheet prints on one A4 sheet, and a second summary says what changed.
+those pupils, the rows' charts draw on the class's time axis (a pupil who started today at today's
+end, two weeks away as two weeks without a line), a pupil's sheet prints on one A4 sheet, and a
+second summary says what changed.
 
     browser_test.py PATH_TO_CALQUINO_BILAN"""
 
@@ -67,6 +69,23 @@ document.getElementById("page").addEventListener("load", (event) => {
     const element = doc.getElementById(id);
     if (element) { const box = element.getBoundingClientRect(); out.boxes[id] = [box.top, box.bottom]; }
   }
+  // where each row's chart draws, as days from today on the plot's time axis
+  out.charts = {};
+  for (const row of doc.querySelectorAll("#eleves > tbody > tr")) {
+    const plot = row.querySelector(".courbe > svg");
+    if (!plot) continue;
+    // the plot's edges on the screen: its view box's, the first day and today
+    const view = plot.viewBox.baseVal, ctm = plot.getScreenCTM(), days = [];
+    const left = view.x * ctm.a + ctm.e, right = (view.x + view.width) * ctm.a + ctm.e;
+    for (const path of row.querySelectorAll(".courbe path.points, .courbe path.un")) {
+      const m = path.getScreenCTM(), length = path.getTotalLength();
+      for (let i = 0; i <= 400; ++i) {
+        const p = path.getPointAtLength(length * i / 400);
+        days.push(((p.x * m.a + p.y * m.c + m.e - left) / (right - left) - 1) * view.width);
+      }
+    }
+    out.charts[row.querySelector("th").firstChild.textContent] = {span: view.width, width: right - left, days: days};
+  }
   document.body.setAttribute("data-mesures", JSON.stringify(out));
 });
 </script></body></html>""" % (os.path.basename(page), width))
@@ -110,7 +129,8 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(rows["Élodie"][0][1:6], ["1", "1", "01/12/2025", "4", "4"])
         self.assertEqual([li.text() for li in rows["Lou"][1][0].iter("li")], ["Bravo !"])
         self.assertEqual(next(next(rows["Lou"][1][6].iter("svg")).iter("title")).text(),
-                         "3 séances, de 6 à 12 points, niveaux 1, 2, 3")
+                         "3 séances, de 6 à 12 points, niveaux 1, 2, 3, du 01/12/2025 au " +
+                         datetime.date.today().strftime("%d/%m/%Y"))
         grid = sums_grid(rows["Lou"][1][7])
         self.assertEqual(grid[(4, 5)], ({"c"}, "∴"))
         self.assertEqual(grid[(1, 1)], ({"s"}, "✓"))
@@ -193,8 +213,8 @@ class ClassOfEachKindTest(unittest.TestCase):
         folder.add_details("Lou", [answer(1, 1, True, date=at(0))] * 3)
         # a level line that does not read
         folder.add("Adam", player_file("deux", [result(day(0), 2, 6)]))
-        # stopped two weeks ago; got 4+5 wrong then
-        folder.add("Jean-Baptiste", player_file(3, [result(day(15), 3, 8), result(day(14), 3, 9)]))
+        # the first to play, 30 days ago; away for two weeks, then stopped two weeks ago; got 4+5 wrong then
+        folder.add("Jean-Baptiste", player_file(3, [result(day(n), 3, 8) for n in (30, 29, 15, 14)]))
         folder.add_details("Jean-Baptiste", [answer(4, 5, False, date=at(14))] * 3)
         # 25 periods at level 1, counts on 3+4
         folder.add("Enzo", player_file(1, [result(day(n), 1, 5) for n in range(24, -1, -1)]))
@@ -248,6 +268,27 @@ class ClassOfEachKindTest(unittest.TestCase):
         self.assertEqual(min(narrow, key=lambda id: narrow[id][0]), "surveiller", narrow)  # first on a phone
         self.assertLess(narrow["a-surveiller"][1], 844, narrow)
 
+    def test_the_rows_charts_share_the_class_time_axis(self):
+        charts = measured(self.page, 1280)["charts"]
+        self.assertEqual(set(charts), {"Lou", "Adam", "Jean-Baptiste", "Enzo", "Chloé"})  # Timéo has no point
+        for name, chart in charts.items():
+            self.assertEqual(chart["span"], 30, name)  # from Jean-Baptiste's first period to today
+            self.assertGreater(chart["width"], 200, name)
+
+        def drawn(name, first, last):
+            """Whether the chart draws from the day first to the day last (days before today), within
+            a third of a day, and nowhere else."""
+            days = charts[name]["days"]
+            return min(days) == Near(-first, 0.3) and max(days) == Near(-last, 0.3)
+
+        # a pupil who started today stands at today's end, not across the chart
+        self.assertTrue(drawn("Lou", 0, 0), charts["Lou"]["days"][:3])
+        self.assertTrue(drawn("Enzo", 24, 0))
+        # two weeks away show as two weeks without a line, and the two weeks since as nothing
+        jb = charts["Jean-Baptiste"]["days"]
+        self.assertTrue(drawn("Jean-Baptiste", 30, 14), (min(jb), max(jb)))
+        self.assertEqual([d for d in jb if -28.7 < d < -15.3], [])
+
     def test_a_pupils_sheet_prints_on_one_sheet_and_all_sheets_one_page_each(self):
         sheet = os.path.join(self.folder.base, "chloe.html")
         done = bilan_test.run(["--eleve", "Chloé", "--html", sheet, self.folder.path])
@@ -294,6 +335,20 @@ class ClassOfEachKindTest(unittest.TestCase):
         self.assertEqual(root.find_id("niveaux-gagnes").text().replace(NBSP, " "), "Niveaux gagnés : Enzo (1 → 2)")
         self.assertEqual(root.find_id("nouveaux").text().replace(NBSP, " "), "Nouveaux élèves : Nina")
         self.assertEqual(root.find_id("commence").text().replace(NBSP, " "), "Ont commencé : Nina")
+
+
+class Near(float):
+    """A number equal to those within tolerance of it."""
+
+    def __new__(cls, value, tolerance):
+        near = super().__new__(cls, value)
+        near.tolerance = tolerance
+        return near
+
+    def __eq__(self, other):
+        return abs(float(self) - other) <= self.tolerance
+
+    __hash__ = float.__hash__
 
 
 def read_text(path):

@@ -270,7 +270,8 @@ class PendingTest(unittest.TestCase):
         # Séances, last period, last points and their level, best points; the level the pending save writes
         self.assertEqual(rows["Lou"][0][1:6], ["2", "4", "03/12/2026", "21", "21"])
         self.assertEqual(next(next(rows["Lou"][1][6].iter("svg")).iter("title")).text(),
-                         "4 séances, de 6 à 21 points, niveaux 1, 2")
+                         "4 séances, de 6 à 21 points, niveaux 1, 2, du 01/12/2026 au " +
+                         datetime.date.today().strftime("%d/%m/%Y"))
         self.assertEqual(csv_lines(bilan(["--csv", "-", folder.path])),
                          ["Lou;2026-12-01;1;8", "Lou;2026-12-02;1;12", "Lou;2026-12-03;2;6", "Lou;2026-12-03;2;21",
                           "Zoé;2026-12-01;3;4"])

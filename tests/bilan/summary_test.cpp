@@ -323,48 +323,106 @@ TEST(Sessions, PeriodsFromTheHistoryAndFromTheAnswers) {
     }
 }
 
-std::vector<Result> pointsOf(const std::vector<int>& points, const std::vector<int>& levels = {}) {
+std::vector<Result> pointsOf(const std::vector<int>& points) {
     std::vector<Result> out;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        out.push_back({Date{2026, 1, 1}, levels.empty() ? 1 : levels[i], points[i]});
+    for (const int p : points) out.push_back({Date{2026, 1, 1}, 1, p});
     return out;
 }
 
-TEST(Chart, AtMostOnePointPerPixelColumn) {
+// Results on the days given as days before 17 December 2026 (-1: undated, below: after that day).
+std::vector<Result> resultsOn(const std::vector<std::pair<int, int>>& daysAndPoints,
+                              const std::vector<int>& levels = {}) {
+    const int today = dayNumber({2026, 12, 17});
+    std::vector<Result> out;
+    for (std::size_t i = 0; i < daysAndPoints.size(); ++i) {
+        const auto [back, points] = daysAndPoints[i];
+        out.push_back({back == -1 ? std::nullopt : std::optional(dateOfDay(today - back)),
+                       levels.empty() ? 1 : levels[i], points});
+    }
+    return out;
+}
+
+TEST(Chart, ColumnsOnTheDays) {
+    const int today = dayNumber({2026, 12, 17});
     const struct {
         const char* what;
         std::vector<Result> results;
-        int width;
+        int days;
         std::vector<ChartColumn> columns;
     } cases[] = {
-        {"none", {}, 10, {}},
-        {"one, in the middle", pointsOf({7}), 10, {{5, 7, 7, 7, 7, 1}}},
-        {"fewer than columns: spread over the width",
-         pointsOf({1, 2, 3}, {1, 1, 2}),
-         5,
-         {{0, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 1}, {4, 3, 3, 3, 3, 2}}},
-        {"more than columns: first, lowest, highest and last of each",
-         pointsOf({5, 9, 1, 4, 6, 2, 8, 3, 7}, {1, 1, 1, 1, 2, 2, 2, 3, 3}),
-         3,
-         {{0, 5, 1, 9, 1, 1}, {1, 4, 2, 6, 2, 2}, {2, 8, 3, 8, 7, 3}}},
+        {"none", {}, 1, {}},
+        {"one today", resultsOn({{0, 7}}), 1, {{0, 7, 7, 7, 7, 1}}},
+        {"a gap of two weeks stays one",
+         resultsOn({{20, 3}, {20, 5}, {19, 4}, {5, 9}}),
+         1,
+         {{-20, 3, 3, 5, 5, 1}, {-19, 4, 4, 4, 4, 1}, {-5, 9, 9, 9, 9, 1}}},
+        {"undated left out, after today on today",
+         resultsOn({{-1, 3}, {-2, 4}}),
+         1,
+         {{0, 4, 4, 4, 4, 1}}},
+        {"out of order: by day, the file's order within a day",
+         resultsOn({{1, 6}, {3, 2}, {1, 8}, {3, 1}}, {2, 1, 3, 1}),
+         1,
+         {{-3, 2, 1, 2, 1, 1}, {-1, 6, 6, 8, 8, 3}}},
+        {"a week a column, counted back from today: first, lowest, highest, last and the last level",
+         resultsOn({{13, 5}, {9, 9}, {8, 1}, {7, 4}, {1, 6}}, {1, 1, 1, 2, 2}),
+         7,
+         {{-7, 5, 1, 9, 4, 2}, {0, 6, 6, 6, 6, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(downsample(c.results, c.width), c.columns);
+        EXPECT_EQ(columnsByDay(c.results, today, c.days), c.columns);
     }
-    std::vector<int> many(1000);
-    for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<int>(i % 23);
-    const std::vector<ChartColumn> columns = downsample(pointsOf(many), 240);
-    ASSERT_EQ(columns.size(), 240u);
-    EXPECT_EQ(columns.back().last, 999 % 23);
+    // At most one column per pixel: a long history takes the days it must into a column.
+    const std::pair<int, int> spans[] = {{0, 1}, {239, 1}, {240, 2}, {479, 2}, {480, 3}, {1570, 7}};
+    for (auto [back, days] : spans) EXPECT_EQ(daysPerColumn(today - back, today, 240), days) << back;
+    std::vector<std::pair<int, int>> daily;
+    for (int back = 1000; back >= 0; --back) daily.push_back({back, back % 23});
+    const int days = daysPerColumn(today - 1000, today, 240);
+    EXPECT_LE(columnsByDay(resultsOn(daily), today, days).size(), 240u);
 }
 
-TEST(Chart, PathAndScale) {
-    EXPECT_EQ(chartPath({{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}, {3, 2, 2, 8, 8, 1}}),
-              "M0-9v8l2-5l1-2v6");
-    EXPECT_EQ(chartPath({{3, 0, 0, 0, 0, 1}}), "M3 0");
+TEST(Chart, LineDotsAndScale) {
+    const struct {
+        const char* what;
+        std::vector<ChartColumn> columns;
+        int gap;
+        std::string line, dots;
+    } cases[] = {
+        {"one stroke a column, entered nearer the line",
+         {{0, 5, 1, 9, 4, 1}, {2, 6, 6, 6, 6, 1}, {3, 2, 2, 8, 8, 1}},
+         7,
+         "M0-9v8l2-5l1-2v6",
+         ""},
+        {"a single period: a dot", {{-3, 0, 0, 0, 0, 1}}, 7, "", "M-3 0h0"},
+        {"a single day of several periods: its stroke", {{-3, 2, 1, 4, 4, 1}}, 7, "M-3-1v-3", ""},
+        {"more than the gap apart: the line breaks, the lone period a dot",
+         {{-30, 5, 5, 5, 5, 1},
+          {-29, 6, 6, 6, 6, 1},
+          {-20, 4, 4, 4, 4, 1},
+          {-5, 7, 7, 7, 7, 1},
+          {-4, 8, 8, 8, 8, 1}},
+         7,
+         "M-30-5l1-1m24-1l1-1",
+         "M-20-4h0"},
+        {"the gap is the days apart, not the columns",
+         {{-30, 5, 5, 5, 5, 1}, {-23, 6, 6, 6, 6, 1}},
+         7,
+         "M-30-5l7-1",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChartLine line = chartLine(c.columns, c.gap);
+        EXPECT_EQ(line.line, c.line);
+        EXPECT_EQ(line.dots, c.dots);
+    }
     const std::pair<int, int> tops[] = {{0, 20}, {10, 20}, {20, 20}, {21, 30}, {38, 40}, {-3, 20}};
     for (auto [best, top] : tops) EXPECT_EQ(chartTop(best), top) << best;
+    // The Mondays: a week apart on a short axis, a whole number of weeks and about eight on a long.
+    const int thursday = dayNumber({2026, 12, 17});
+    EXPECT_EQ(axisMondays(thursday - 12, thursday), (std::vector<int>{thursday - 10, thursday - 3}));
+    EXPECT_LE(axisMondays(thursday - 1570, thursday).size(), 9u);
 }
 
 TEST(ClassSums, StateOfTheClassAndTheSumsToPractise) {
@@ -766,7 +824,7 @@ Pupil rowPupil(const std::string& name, int points) {
 }
 
 std::string pageOf(std::FILE* spool, int pupils, bool& spooling) {
-    Page page("Eleves/KEMU1", spool);
+    Page page("Eleves/KEMU1", {2026, 12, 17}, spool);
     ClassFigures figures({2026, 12, 17});
     for (int i = 0; i < pupils; ++i) {
         const Pupil p = rowPupil("Élève " + std::to_string(i), i % 30);
@@ -796,10 +854,11 @@ TEST(PageRows, ASpoolFileThatFailsGivesTheSamePage) {
     EXPECT_FALSE(spooling);
     EXPECT_EQ(fellBack, inMemory);
     EXPECT_NE(inMemory.find("Élève 39"), std::string::npos);
-    // The marks of the class's scale are all filled in.
-    EXPECT_EQ(inMemory.find('\x01'), std::string::npos);
-    EXPECT_EQ(inMemory.find('\x02'), std::string::npos);
-    EXPECT_NE(inMemory.find("viewBox=\"0 -30 239 30\""), std::string::npos);
+    // The marks of the class's time and scale are all filled in: from the first period (1 January)
+    // to the day of the summary, 0 to 30 points; the texts scaled back.
+    EXPECT_EQ(inMemory.find_first_of(std::string("\x01\x02\x03")), std::string::npos);
+    EXPECT_NE(inMemory.find("viewBox=\"-350 -30 350 30\""), std::string::npos);
+    EXPECT_NE(inMemory.find("scale(1.4583 0.5)"), std::string::npos);
 }
 
 }  // namespace
