@@ -179,6 +179,15 @@ def read_text(path):
         return f.read().decode("utf-8", "replace")
 
 
+def lock_text(path):
+    """What a lock holds, None when there is none: the saving computers take and give it up at
+    any moment, also between a look at its name and the read."""
+    try:
+        return read_text(path)
+    except FileNotFoundError:
+        return None
+
+
 def pending_pupil(path):
     """The pupil of a pending file (its second line), "" when it is no pending file."""
     lines = read_text(path).split("\n")
@@ -297,10 +306,11 @@ def frozen(tools, mounts):
                 raise Fault(f"the saver never stopped at {point}: {frozen_one.errors[-3:]}")
             time.sleep(0.05)
         lock = folder.eleves("Verrous", "Lou")
-        frozen_lock = read_text(lock) if os.path.exists(lock) else None
+        frozen_lock = lock_text(lock)
         time.sleep(STOP_SECONDS)
-        # the other computer took the lock over meanwhile (the frozen one's lock has gone)
-        taken_over = not os.path.exists(lock) or read_text(lock) != frozen_lock
+        # the other computer took the lock over meanwhile (the frozen one's lock has gone, or
+        # another is there)
+        taken_over = lock_text(lock) != frozen_lock
         os.kill(frozen_one.process.pid, signal.SIGCONT)
         frozen_one.end(ask=False)
         other.end()
