@@ -5,10 +5,12 @@
 from its Start-menu shortcut on a private X server, a pupil registers, plays and quits; the player
 file is in the class folder with CR LF line ends; uninstalled, the class folder stays. Then the
 MSI package (--msi) installed silently with a class folder of its own into the same prefix: the
-same program files, the shortcuts' working folder, and uninstalled the same way.
+same program files, the shortcuts' working folder; with --msi-stage (the build's staged MSI files) the
+next version installed over it keeps the class folder unless CLASSE names another; and uninstalled
+the same way.
 
     installed_plays.py dist/calquino-<version>-setup.exe [--msi dist/calquino-<version>.msi]
-                       [--screenshot docs/windows.png]
+                       [--msi-stage <build-windows/packaging/windows/msi>] [--screenshot docs/windows.png]
 
 The pupil's actions and the reading of the screen are those of the Linux end-to-end test
 (tests/e2e). A Wine or an Xvfb that cannot start is a failure. Exit code 0 when it passed, 1 when
@@ -115,7 +117,80 @@ def digests(folder):
     return found
 
 
-def msi_installs(env, msi, drive_c, program_files, installed):
+def shortcut_folder(drive_c, name="Calquino.lnk"):
+    path = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Calquino", name)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def technician_cases(env, setup, drive_c, program_files, scratch):
+    """What a technician meets with the installer run silently over the installed game: the
+    whole argument quoted, a class folder that cannot be made, the game running."""
+    # "/CLASSE=C:\Classe 200" quoted whole, as deployment tools write each argument.
+    out = wine(env, setup, "/S", "/CLASSE=C:\\Classe 200")
+    if out.returncode != 0:
+        raise AssertionError("the quoted /CLASSE install ended with code %d" % out.returncode)
+    if "C:\\Classe 200".encode("utf-16-le") not in shortcut_folder(drive_c):
+        raise AssertionError("\"/CLASSE=C:\\Classe 200\" was not taken as the class folder")
+    if not os.path.isdir(os.path.join(drive_c, "Classe 200")):
+        raise AssertionError("the quoted /CLASSE install did not make the class folder")
+
+    # A class folder that cannot be made: a non-zero code, a line in the log, nothing changed.
+    with open(os.path.join(drive_c, "un-fichier"), "w") as f:
+        f.write("pas un dossier")
+    before = digests(program_files)
+    out = wine(env, setup, "/S", "/CLASSE=C:\\un-fichier\\classe")
+    if out.returncode == 0:
+        raise AssertionError("a silent install into a class folder that cannot be made ended with code 0")
+    logs = [os.path.join(root, name) for root, _, names in os.walk(os.path.join(drive_c, "users"))
+            for name in names if name == "calquino-installation.log"]
+    if not logs or "un-fichier" not in open(logs[0], encoding="utf-16-le").read():
+        raise AssertionError("the failed install wrote no line in calquino-installation.log")
+    if digests(program_files) != before or "C:\\Classe 200".encode("utf-16-le") not in shortcut_folder(drive_c):
+        raise AssertionError("the failed install changed the installed program")
+
+    # The game running: the silent upgrade fails instead of leaving the old program in place.
+    game = subprocess.Popen(["wine", os.path.join(program_files, "calquino.exe")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(lambda: InstalledGame()._running(), 30, "calquino.exe to start")
+        time.sleep(2)
+        # (not wine(): its wineserver -w would wait for the game)
+        out = subprocess.run(["wine", setup, "/S"], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             timeout=120)
+        if out.returncode == 0:
+            raise AssertionError("a silent install while the game runs ended with code 0")
+    finally:
+        subprocess.run(["wine", "taskkill", "/F", "/IM", "calquino.exe"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        game.wait(60)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+
+
+def next_msi(stage, version, scratch):
+    """The MSI package built again from the build's staged files as the given version (a new
+    product of the same upgrade code), as the next release's package would be."""
+    folder = os.path.join(scratch, "msi-" + version)
+    subprocess.run(["cp", "-r", stage, folder], check=True)
+    wxs = os.path.join(folder, "calquino.wxs")
+    with open(wxs, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index('Version="') + len('Version="')
+    text = text[:start] + version + text[text.index('"', start):]
+    with open(wxs, "w", encoding="utf-8") as f:
+        f.write(text)
+    out = os.path.join(folder, "calquino-%s.msi" % version)
+    subprocess.run(["wixl", "-a", "x64", "-o", out, "calquino.wxs"], cwd=folder, check=True)
+    subprocess.run(["msibuild", out, "-q", CLASS_FOLDER_COMPONENT], check=True)
+    return out
+
+
+# The class folder's component as the build marks it (packaging/windows/CMakeLists.txt).
+CLASS_FOLDER_COMPONENT = ("UPDATE `Component` SET `Attributes` = 272, `Condition` = "
+                          "'NOT (CLASSFOLDER << \"\\\\\")' WHERE `Component` = 'ClassFolder'")
+
+
+def msi_installs(env, msi, drive_c, program_files, installed, stage=None, scratch=None):
     """The MSI package installed silently with the class folder C:\\classe-cp: the NSIS installer's
     program files, Start-menu shortcuts working in the class folder, which it makes; uninstalled,
     the programs and shortcuts go and the class folder stays, even empty."""
@@ -149,6 +224,21 @@ def msi_installs(env, msi, drive_c, program_files, installed):
     class_folder = os.path.join(drive_c, "classe-cp")
     if not os.path.isdir(class_folder):
         raise AssertionError("the MSI did not make the class folder")
+    if stage:
+        # The next version installed over it without CLASSE keeps the class folder; CLASSE given
+        # on the command line still wins.
+        for version, given, folder in (("0.99.1", None, "C:\\classe-cp"),
+                                       ("0.99.2", "C:\\ClasseM\\", "C:\\ClasseM")):
+            upgrade = "Z:" + next_msi(stage, version, scratch).replace("/", "\\")
+            out = wine(env, "msiexec", "/i", upgrade, "/qn", *(["CLASSE=" + given] if given else []))
+            if out.returncode != 0:
+                raise AssertionError("the MSI upgrade to %s ended with code %d" % (version, out.returncode))
+            for name in ("Calquino.lnk", "Bilan de la classe.lnk"):
+                with open(os.path.join(menu, name), "rb") as f:
+                    if folder.encode("utf-16-le") not in f.read():
+                        raise AssertionError("after the upgrade to %s the shortcut %s does not work in %s"
+                                             % (version, name, folder))
+            msi = upgrade
     out = wine(env, "msiexec", "/x", msi, "/qn")
     if out.returncode != 0:
         raise AssertionError("the MSI's silent uninstall ended with code %d" % out.returncode)
@@ -160,10 +250,14 @@ def msi_installs(env, msi, drive_c, program_files, installed):
 
 def main():
     args = sys.argv[1:]
-    screenshot = msi = None
+    screenshot = msi = msi_stage = None
     if "--screenshot" in args:
         i = args.index("--screenshot")
         screenshot = os.path.abspath(args[i + 1])
+        del args[i:i + 2]
+    if "--msi-stage" in args:
+        i = args.index("--msi-stage")
+        msi_stage = os.path.abspath(args[i + 1])
         del args[i:i + 2]
     if "--msi" in args:
         i = args.index("--msi")
@@ -176,8 +270,11 @@ def main():
 
     def installs_plays_uninstalls(x, processes, scratch, log):
         prefix = os.path.join(scratch, "prefix")
-        env = dict(x.env, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                   LC_ALL="fr_FR.UTF-8", LANG="fr_FR.UTF-8")
+        # (no menu builder: it would write .desktop files and icons into this user's ~/.local)
+        env = dict(x.env, WINEPREFIX=prefix, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                   LC_ALL="fr_FR.UTF-8", LANG="fr_FR.UTF-8",
+                   XDG_DATA_HOME=os.path.join(scratch, "xdg-data"), XDG_CONFIG_HOME=os.path.join(scratch, "xdg-config"))
         env.pop("QT_QPA_PLATFORM", None)
 
         # A fresh Windows: a new prefix, Debian's Liberation fonts for Windows' own.
@@ -195,7 +292,8 @@ def main():
         if out.returncode != 0:
             raise AssertionError("the silent install ended with code %d: %s" % (out.returncode, out.stdout[-500:]))
         program_files = os.path.join(drive_c, "Program Files", "Calquino")
-        for name in ("calquino.exe", "calquino-bilan.exe", "calquino-sim.exe", "uninstall.exe",
+        for name in ("calquino.exe", "calquino-bilan.exe", "calquino-bilanw.exe", "calquino-sim.exe", "uninstall.exe",
+                     "README.txt",
                      os.path.join("translations", "qtbase_fr.qm")):
             if not os.path.isfile(os.path.join(program_files, name)):
                 raise AssertionError("not installed: Program Files\\Calquino\\%s" % name)
@@ -206,6 +304,11 @@ def main():
         listed = wine(env, "reg", "query", r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Calquino")
         if b"DisplayName" not in listed.stdout or b"uninstall.exe" not in listed.stdout:
             raise AssertionError("Calquino is not among the installed programs: %r" % listed.stdout[-300:])
+        # the installs leave the desktop's menus and icons alone
+        for xdg in ("xdg-data", "xdg-config"):
+            if os.path.isdir(os.path.join(scratch, xdg)) and digests(os.path.join(scratch, xdg)):
+                raise AssertionError("the install wrote into the desktop's %s: %s"
+                                     % (xdg, sorted(digests(os.path.join(scratch, xdg)))[:5]))
         class_folder = os.path.join(drive_c, "users", "Public", "Documents", "Calquino")
         if not os.path.isdir(class_folder):
             raise AssertionError("the class folder was not made: %s" % class_folder)
@@ -222,9 +325,17 @@ def main():
         if b"\r\n" not in saved or saved.replace(b"\r\n", b"").count(b"\n") or saved.replace(b"\r\n", b"").count(b"\r"):
             raise AssertionError("player file lines do not all end with CR LF: %r" % saved)
 
-        # Uninstalled: the program goes, the class folder and the pupil's file stay.
+        technician_cases(env, setup, drive_c, program_files, scratch)
+
+        # Uninstalled: the program goes, the class folder and the pupil's file stay, each user's
+        # copy of the summary page (the pupils' names and results) goes.
         installed = digests(program_files)
         del installed["uninstall.exe"]
+        page = os.path.join(drive_c, "users", os.environ.get("USER", "root"), "AppData", "Local", "calquino",
+                            "cache", "bilan-de-la-classe.html")
+        os.makedirs(os.path.dirname(page), exist_ok=True)
+        with open(page, "w") as f:
+            f.write("<p>Léa : niveau 3</p>")
         out = wine(env, os.path.join(program_files, "uninstall.exe"), "/S")
         wait_for(lambda: not os.path.exists(os.path.join(program_files, "calquino.exe")), 30,
                  "the uninstaller to remove calquino.exe")
@@ -233,8 +344,10 @@ def main():
         with open(player_file, "rb") as f:
             if f.read() != saved:
                 raise AssertionError("uninstalling changed the player file")
+        if os.path.exists(page):
+            raise AssertionError("uninstalling leaves the summary page with the pupils' results")
         if msi:
-            msi_installs(env, msi, drive_c, program_files, installed)
+            msi_installs(env, msi, drive_c, program_files, installed, msi_stage, scratch)
 
     def end_wine(scratch):
         if os.path.isdir(os.path.join(scratch, "prefix")):
