@@ -6,8 +6,8 @@ from its Start-menu shortcut on a private X server, a pupil registers, plays and
 file is in the class folder with CR LF line ends; uninstalled, the class folder stays. Then the
 MSI package (--msi) installed silently with a class folder of its own into the same prefix: the
 same program files, the shortcuts' working folder; with --msi-stage (the build's staged MSI files) the
-next version installed over it keeps the class folder unless CLASSE names another; and uninstalled
-the same way.
+next version installed over it fails while the game runs, and keeps the class folder unless CLASSE
+names another; and uninstalled the same way.
 
     installed_plays.py dist/calquino-<version>-setup.exe [--msi dist/calquino-<version>.msi]
                        [--msi-stage <build-windows/packaging/windows/msi>] [--screenshot docs/windows.png]
@@ -142,29 +142,69 @@ def technician_cases(env, setup, drive_c, program_files, scratch):
     out = wine(env, setup, "/S", "/CLASSE=C:\\un-fichier\\classe")
     if out.returncode == 0:
         raise AssertionError("a silent install into a class folder that cannot be made ended with code 0")
-    logs = [os.path.join(root, name) for root, _, names in os.walk(os.path.join(drive_c, "users"))
-            for name in names if name == "calquino-installation.log"]
-    if not logs or "un-fichier" not in open(logs[0], encoding="utf-16-le").read():
+    if "un-fichier" not in installation_log(drive_c):
         raise AssertionError("the failed install wrote no line in calquino-installation.log")
     if digests(program_files) != before or "C:\\Classe 200".encode("utf-16-le") not in shortcut_folder(drive_c):
         raise AssertionError("the failed install changed the installed program")
 
     # The game running: the silent upgrade fails instead of leaving the old program in place.
-    game = subprocess.Popen(["wine", os.path.join(program_files, "calquino.exe")], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    game = start_game(env)
     try:
-        wait_for(lambda: InstalledGame()._running(), 30, "calquino.exe to start")
-        time.sleep(2)
         # (not wine(): its wineserver -w would wait for the game)
         out = subprocess.run(["wine", setup, "/S"], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              timeout=120)
         if out.returncode == 0:
             raise AssertionError("a silent install while the game runs ended with code 0")
     finally:
-        subprocess.run(["wine", "taskkill", "/F", "/IM", "calquino.exe"], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        game.wait(60)
+        stop_game(env, game)
+
+
+def start_game(env):
+    """The installed game started as a pupil would, by its Windows path (the one the running game
+    is found by); the caller stops it with stop_game."""
+    game = subprocess.Popen(["wine", "C:\\Program Files\\Calquino\\calquino.exe"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: InstalledGame()._running(), 30, "calquino.exe to start")
+    time.sleep(2)
+    return game
+
+
+def stop_game(env, game):
+    subprocess.run(["wine", "taskkill", "/F", "/IM", "calquino.exe"], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    game.wait(60)
     subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+
+
+def installation_log(drive_c):
+    logs = [os.path.join(root, name) for root, _, names in os.walk(os.path.join(drive_c, "users"))
+            for name in names if name == "calquino-installation.log"]
+    return open(logs[0], encoding="utf-16-le").read() if logs else ""
+
+
+def upgrade_while_playing(env, upgrade, drive_c, program_files):
+    """The MSI's silent upgrade while a pupil plays: Windows Installer alone would leave the old
+    calquino.exe until a restart and end with 3010 (success to deployment tools); the package
+    fails (1603), says why and leaves the installed program as it was."""
+    before = digests(program_files)
+    game = start_game(env)
+    try:
+        # (not wine(): its wineserver -w would wait for the game)
+        out = subprocess.run(["wine", "msiexec", "/i", upgrade, "/qn"], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, timeout=300)
+    finally:
+        stop_game(env, game)
+    # (Wine passes on the low byte of msiexec's code: 1603 is 67, 3010 is 194)
+    if out.returncode in (0, 3010 & 0xFF):
+        raise AssertionError("the MSI's silent upgrade while the game runs ended with code %d (success)"
+                             % out.returncode)
+    if out.returncode != 1603 & 0xFF:
+        raise AssertionError("the MSI's silent upgrade while the game runs ended with code %d, not 1603"
+                             % out.returncode)
+    if "Calquino 0.99.1 : Calquino est ouvert sur cet ordinateur (calquino.exe)" not in installation_log(drive_c):
+        raise AssertionError("the failed upgrade wrote no line in calquino-installation.log")
+    if digests(program_files) != before:
+        raise AssertionError("the failed upgrade changed the installed program")
 
 
 def next_msi(stage, version, scratch):
@@ -225,11 +265,14 @@ def msi_installs(env, msi, drive_c, program_files, installed, stage=None, scratc
     if not os.path.isdir(class_folder):
         raise AssertionError("the MSI did not make the class folder")
     if stage:
+        upgrades = {version: "Z:" + next_msi(stage, version, scratch).replace("/", "\\")
+                    for version in ("0.99.1", "0.99.2")}
+        upgrade_while_playing(env, upgrades["0.99.1"], drive_c, program_files)
         # The next version installed over it without CLASSE keeps the class folder; CLASSE given
         # on the command line still wins.
         for version, given, folder in (("0.99.1", None, "C:\\classe-cp"),
                                        ("0.99.2", "C:\\ClasseM\\", "C:\\ClasseM")):
-            upgrade = "Z:" + next_msi(stage, version, scratch).replace("/", "\\")
+            upgrade = upgrades[version]
             out = wine(env, "msiexec", "/i", upgrade, "/qn", *(["CLASSE=" + given] if given else []))
             if out.returncode != 0:
                 raise AssertionError("the MSI upgrade to %s ended with code %d" % (version, out.returncode))
