@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer under Wine: installed silently into a fresh Wine prefix, the game started
 from its Start-menu shortcut on a private X server, a pupil registers, plays and quits; the player
-file is in the class folder with CR LF line ends; uninstalled, the class folder stays. Then the
+file is in the class folder with CR LF line ends; started again, the whole top row under a French
+layout (setxkbmap fr) types its digits in the answer box; uninstalled, the class folder stays. Then the
 MSI package (--msi) installed silently with a class folder of its own into the same prefix: the
 same program files, the shortcuts' working folder; with --msi-stage (the build's staged MSI files) the
 next version installed over it fails while the game runs, and keeps the class folder unless CLASSE
@@ -26,18 +27,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "pylib"))
 import pupil_plays  # noqa: E402
-from calquino_testkit.window import WINDOW_SIZE  # noqa: E402
+from calquino_testkit.window import (BITBTN1, COMBOBOX1, TABLE_WHITE, WINDOW_SIZE, caption,  # noqa: E402
+                                     near)
 from calquino_testkit.xsession import on_display, wait_for  # noqa: E402
 from pupil_plays import first_run  # noqa: E402
 
 START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Calquino"
+# Windows' fonts mapped to their metric twins; the text cursor does not blink (CursorBlinkRate -1,
+# as Windows' accessibility settings set it), so that a box's pixels show its text alone.
 FONTS_REG = r"""REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "Times New Roman"="Liberation Serif"
 "Arial"="Liberation Sans"
 "Courier New"="Liberation Mono"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"CursorBlinkRate"="-1"
 """
+# The answer box, in the play area's inner area (Edit1 inside Panel1), and the X keycodes of the
+# top row by the digit marked on the key.
+ANSWER_BOX = (289 + 39, 462 + 7, 124, 63)
+TOP_ROW = {str(d % 10): 9 + d for d in range(1, 11)}
 
 
 class InstalledGame:
@@ -99,6 +110,67 @@ class WineRun(pupil_plays.Run):
             print("screenshot: %s" % screenshot)
 
 
+def top_row_under_french_layout(x, processes, env, log):
+    """The top row of a French keyboard (& é " ' ( - è _ ç à, the digits with Shift) in the
+    installed game's answer box: each key types the digit it types on the US layout, then an
+    answer typed with it counts. Wine gives é, è, ç and à scan codes of its own (0x60 and
+    above), with the virtual keys of their digits."""
+    run = WineRun(x, processes, env, log)
+    cx, cy, cw, ch = COMBOBOX1
+    x.click(*run.entree(cx + 60, cy + ch // 2))
+    time.sleep(0.2)
+    x.key("ctrl+a")
+    x.type(pupil_plays.NAME)
+    run.wait_title(caption(pupil_plays.NAME, 1), "the pupil to be loaded")
+    x.click(*run.centre_of(BITBTN1, run.entree))
+    wait_for(lambda: near(run.shot().rgb(*run.play(40, 50)), TABLE_WHITE, 4), 5, "the ready screen")
+    x.click(*run.play(*pupil_plays.COMMENCE_OVER_COVER))
+    wait_for(lambda: (lambda s: run.covered("Image1", s) and run.covered("Image2", s))(run.shot()), 5,
+             "the first problem with both covers closed")
+
+    def box():
+        bx, by = run.play(ANSWER_BOX[0], ANSWER_BOX[1])
+        return x.shot(bx, by, ANSWER_BOX[2], ANSWER_BOX[3]).pixels
+
+    empty = box()
+
+    def typed(digit):
+        """The answer box's pixels once the key marked digit is pressed, then empty again."""
+        x.keycodes(TOP_ROW[digit])
+        deadline = time.monotonic() + 2
+        while box() == empty and time.monotonic() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)  # (the whole digit painted)
+        shown = box()
+        if shown == empty:
+            return shown
+        x.key("BackSpace")
+        wait_for(lambda: box() == empty, 5, "the answer box to be empty again after BackSpace")
+        return shown
+
+    us = {d: typed(d) for d in sorted(TOP_ROW)}
+    if len(set(us.values()) | {empty}) != 11:
+        raise AssertionError("on the US layout the top row did not type ten different digits (nothing for %s)"
+                             % ", ".join(d for d in sorted(TOP_ROW) if us[d] == empty))
+    x.run("setxkbmap", "-display", x.name, "-layout", "fr")
+    time.sleep(1)
+    wrong = [d for d in sorted(TOP_ROW) if typed(d) != us[d]]
+    if wrong:
+        raise AssertionError("on the French layout the top row's keys %s did not type their digit in the "
+                             "answer box" % ", ".join(wrong))
+    before = run.score_band()
+    a = run.peek("Image3", (12, 120))
+    b = run.peek("Image4", (228, 120))
+    x.move(*run.play(400, 420))
+    x.keycodes(*[TOP_ROW[d] for d in str(a + b)])
+    x.key("Return")
+    wait_for(lambda: run.score_band() != before, 5, "the score to change after %d+%d=%d typed on the "
+             "French top row" % (a, b, a + b))
+    print("French layout under Wine: the whole top row typed its digits, the answer %d counted" % (a + b))
+    run.quit_by_menu()
+    x.run("setxkbmap", "-display", x.name, "-layout", "us")
+
+
 def wine(env, *args, timeout=120):
     out = subprocess.run(["wine"] + list(args), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          timeout=timeout)
@@ -150,9 +222,10 @@ def technician_cases(env, setup, drive_c, program_files, scratch):
     # The game running: the silent upgrade fails instead of leaving the old program in place.
     game = start_game(env)
     try:
-        # (not wine(): its wineserver -w would wait for the game)
-        out = subprocess.run(["wine", setup, "/S"], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             timeout=120)
+        # (not wine(): its wineserver -w would wait for the game; and no pipe for its output, which a
+        # process the installer leaves running would hold open)
+        out = subprocess.run(["wine", setup, "/S"], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, timeout=120)
         if out.returncode == 0:
             raise AssertionError("a silent install while the game runs ended with code 0")
     finally:
@@ -189,9 +262,9 @@ def upgrade_while_playing(env, upgrade, drive_c, program_files):
     before = digests(program_files)
     game = start_game(env)
     try:
-        # (not wine(): its wineserver -w would wait for the game)
-        out = subprocess.run(["wine", "msiexec", "/i", upgrade, "/qn"], env=env, stdout=subprocess.PIPE,
-                             stderr=subprocess.STDOUT, timeout=300)
+        # (as above)
+        out = subprocess.run(["wine", "msiexec", "/i", upgrade, "/qn"], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, timeout=300)
     finally:
         stop_game(env, game)
     # (Wine passes on the low byte of msiexec's code: 1603 is 67, 3010 is 194)
@@ -367,6 +440,9 @@ def main():
         saved = first_run(x, processes, None, class_folder, log, player_file)
         if b"\r\n" not in saved or saved.replace(b"\r\n", b"").count(b"\n") or saved.replace(b"\r\n", b"").count(b"\r"):
             raise AssertionError("player file lines do not all end with CR LF: %r" % saved)
+        top_row_under_french_layout(x, processes, env, log)
+        with open(player_file, "rb") as f:
+            saved = f.read()
 
         technician_cases(env, setup, drive_c, program_files, scratch)
 
