@@ -3,10 +3,12 @@
 // The MSI package's check that no program of an earlier install runs (a DLL custom action).
 // Windows Installer has no search for a file in use: in a silent install it replaces a running
 // program only at the next restart and ends with 3010, which deployment tools count as success.
-// FindRunningProgram runs before anything changes (after CostFinalize): it tries to open each
-// program of INSTALLDIR for writing, which Windows refuses for a program that runs (whoever runs
-// it, in any session). For the first one refused it posts an error message (a message box in an
-// interactive install, a line of the msiexec log in a silent one), writes the same line in
+// FindRunningProgram runs before anything changes (after CostFinalize). A program of INSTALLDIR
+// runs when Windows refuses to open it for writing (as it does for a running program, whoever
+// runs it, in any session), or when a process of that name runs whose program is that file or
+// cannot be told (an account that may not write in Program Files gets "access denied" before the
+// refusal). For the first one found it posts an error message (a message box in an interactive
+// install, a line of the msiexec log in a silent one), writes the same line in
 // %TEMP%\calquino-installation.log as the installer does, and fails: msiexec ends with 1603.
 // (wixl writes no error action, type 19, which would carry the message in the package itself.)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -16,6 +18,7 @@
 // (after windows.h)
 #include <msi.h>
 #include <msiquery.h>
+#include <tlhelp32.h>
 
 namespace {
 
@@ -41,6 +44,38 @@ void logLine(const wchar_t* version, const wchar_t* text) {
     CloseHandle(log);
 }
 
+// Whether the program at path (of that file name) runs on this computer.
+bool runs(const wchar_t* path, const wchar_t* program) {
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    bool found = false;
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry)) {
+        if (lstrcmpiW(entry.szExeFile, program) != 0) continue;
+        // (a copy of that name elsewhere, on a key or a share, is not the installed one)
+        found = true;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        wchar_t image[MAX_PATH + 40];
+        DWORD size = MAX_PATH + 40;
+        if (QueryFullProcessImageNameW(process, 0, image, &size)) found = lstrcmpiW(image, path) == 0;
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) UINT __stdcall FindRunningProgram(MSIHANDLE install) {
@@ -51,15 +86,7 @@ extern "C" __declspec(dllexport) UINT __stdcall FindRunningProgram(MSIHANDLE ins
         if (lstrlenW(folder) + lstrlenW(program) >= MAX_PATH + 40) break;
         lstrcpyW(path, folder);
         lstrcatW(path, program);
-        HANDLE file =
-            CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            continue;
-        }
-        // (a file that is not there, or that this account may not write, is no program running)
-        if (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_LOCK_VIOLATION) continue;
+        if (!runs(path, program)) continue;
         wchar_t text[512];
         wsprintfW(text,
                   L"Calquino est ouvert sur cet ordinateur (%s) : rien n'a \u00e9t\u00e9 install\u00e9. "
