@@ -152,7 +152,8 @@ windows: windows-configure
 test-windows: windows
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
-	python3 tests/windows/installed_plays.py $(WIN_SETUP) --msi dist/calquino-$(VERSION).msi
+	python3 tests/windows/installed_plays.py $(WIN_SETUP) --msi dist/calquino-$(VERSION).msi \
+	    --msi-stage $(WIN_BUILD)/packaging/windows/msi
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
 # player data, then the bounds against the floor; then the class summary of 500 pupils; then the

@@ -171,9 +171,18 @@ char32_t digitOfKey(quint32 nativeScanCode, KeyCodes codes) {
     return 0;
 }
 
+char32_t digitOfKey(quint32 nativeScanCode, quint32 nativeVirtualKey, KeyCodes codes) {
+    if (char32_t digit = digitOfKey(nativeScanCode, codes)) return digit;
+    if (codes == KeyCodes::Windows && nativeVirtualKey >= 0x30 && nativeVirtualKey <= 0x39)
+        return static_cast<char32_t>(nativeVirtualKey);
+    return 0;
+}
+
 char32_t digitOfKey(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    if (event.nativeScanCode() != 0) return digitOfKey(event.nativeScanCode());
+    if (char32_t digit = digitOfKey(event.nativeScanCode(), event.nativeVirtualKey(), kNativeKeyCodes))
+        return digit;
+    if (event.nativeScanCode() != 0) return 0;
     if (!(event.modifiers() & Qt::KeypadModifier)) return 0;
     switch (event.key()) {
     case Qt::Key_Insert: return U'0';

@@ -178,6 +178,12 @@ inline constexpr KeyCodes kNativeKeyCodes = KeyCodes::X11;
 // The digit of the key with that native scan code, or 0 for any other key.
 char32_t digitOfKey(quint32 nativeScanCode, KeyCodes codes = kNativeKeyCodes);
 
+// The same, or on Windows the digit of a top-row key by its virtual key (VK_0 to VK_9, 0x30 to
+// 0x39), which is the key's digit on every Latin layout also where the scan code is not the usual
+// one (Wine on some X keyboards sends 0x60 to 0x63 for the French 2, 7, 9 and 0). Under X11 the
+// second code is a key symbol, which says what the layout types, not where the key lies: unused.
+char32_t digitOfKey(quint32 nativeScanCode, quint32 nativeVirtualKey, KeyCodes codes);
+
 // The digit a key event types in the answer box by the key's place: the table above, or a number
 // pad key that the platform marks as such (Qt::KeypadModifier) where it gives no scan code. 0
 // when the key is none of them, or is pressed with Ctrl, Alt or Meta (a shortcut, not typing).

@@ -232,6 +232,7 @@ private slots:
     void topRowTypesDigitsInTheAnswerBoxOnly_data();
     void topRowTypesDigitsInTheAnswerBoxOnly();
     void numberPadWithoutNumLockTypesDigits();
+    void topRowByVirtualKeyOnWindows();
     void keypadTypesInTheAnswerBox();
     void peeksAnswersAndTheGauge();
     void answerThreeDotOpensTheErrorBoxAndLeavesTheProblemOpen();
@@ -438,6 +439,29 @@ void ProgramTest::topRowTypesDigitsInTheAnswerBoxOnly() {
     QCOMPARE(answer->text(), QString::number(sum));
     s.key(Qt::Key_Return);
     QCOMPARE(s.jeu().state.points, 1);
+}
+
+// Wine on a French X keyboard gives é, è, ç and à (2, 7, 9, 0) the scan codes 0x60 to 0x63 but
+// their usual virtual keys: on Windows the top row types its digits by the virtual key too.
+void ProgramTest::topRowByVirtualKeyOnWindows() {
+    if (kNativeKeyCodes != KeyCodes::Windows) QSKIP("virtual keys are Windows' own");
+    Started s;
+    s.playing();
+    auto* answer = s.child<QLineEdit>("Edit1");
+    QVERIFY(answer->hasFocus());
+    const struct {
+        quint32 scanCode, virtualKey;
+        int qtKey;
+        QString text;
+    } keys[] = {{0x60, 0x32, Qt::Key_Eacute, QStringLiteral("é")},
+                {0x61, 0x37, Qt::Key_Egrave, QStringLiteral("è")},
+                {0x62, 0x39, Qt::Key_Ccedilla, QStringLiteral("ç")}};
+    for (const auto& key : keys)
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key.qtKey, Qt::NoModifier, key.scanCode, key.virtualKey, 0, key.text);
+            QApplication::sendEvent(answer, &event);
+        }
+    QCOMPARE(answer->text(), QStringLiteral("279"));
 }
 
 // A number pad with Num Lock off sends End, Down, Page Down, Left, ...; in the answer box each

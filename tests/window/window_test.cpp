@@ -1029,6 +1029,17 @@ void WindowTest::digitKeysAreFoundByTheirPlace() {
     for (quint32 other :
          {0u, 0x01u, 0x0Cu, 0x147u, 0x148u, 0x14Bu, 0x153u})  // Esc, minus, Home, Up, Left, Delete
         QCOMPARE(digitOfKey(other, KeyCodes::Windows), char32_t(0));
+    // On Windows the top row also by its virtual key, whatever the scan code (Wine sends 0x60 to
+    // 0x63 for some keys of a French keyboard); the number pad's VK_NUMPAD0 (0x60) is no top-row
+    // key, and an X key symbol "2" says nothing of the key's place.
+    for (int n = 0; n < 10; ++n) {
+        QCOMPARE(digitOfKey(0x60u + n, 0x30u + n, KeyCodes::Windows), char32_t('0' + n));
+        QCOMPARE(digitOfKey(0u, 0x30u + n, KeyCodes::Windows), char32_t('0' + n));
+        QCOMPARE(digitOfKey(200u, 0x30u + n, KeyCodes::X11), char32_t(0));
+    }
+    QCOMPARE(digitOfKey(0x0Bu, 0xDEu, KeyCodes::Windows), char32_t('0'));
+    for (quint32 vk : {0x2Fu, 0x3Au, 0x41u, 0x60u, 0x62u, 0x69u})
+        QCOMPARE(digitOfKey(0x1Eu, vk, KeyCodes::Windows), char32_t(0));
     // with Ctrl, Alt or Meta a key is a shortcut, not typing
     QKeyEvent withCtrl(QEvent::KeyPress, Qt::Key_Ampersand, Qt::ControlModifier, 10, 0, 0,
                        QStringLiteral("&"));

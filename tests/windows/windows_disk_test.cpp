@@ -361,6 +361,59 @@ TEST(WindowsLock, ALockOfThisComputerIsTakenOverOnlyWhenItsProcessHasEnded) {
     EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
+// Each program says what it is in Explorer's properties and in the installed programs, and
+// carries its manifest: Windows 10 and 11, the user's own rights, each screen's scale.
+TEST(WindowsPrograms, VersionInformationAndManifest) {
+    std::vector<std::pair<std::string, std::string>> programs = {{CALQUINO_SIM, "calquino-sim"}};
+#ifdef CALQUINO_BILAN
+    programs.emplace_back(CALQUINO_BILAN, "calquino-bilan");
+#endif
+#ifdef CALQUINO_GAME
+    programs.emplace_back(CALQUINO_GAME, "calquino");
+#endif
+    for (const auto& [path, name] : programs) {
+        SCOPED_TRACE(name);
+        const std::wstring file = wide(path);
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+        ASSERT_GT(size, 0u) << "no version information";
+        std::vector<char> info(size);
+        ASSERT_TRUE(GetFileVersionInfoW(file.c_str(), 0, size, info.data()));
+        const auto value = [&](const wchar_t* key) {
+            wchar_t* text = nullptr;
+            UINT length = 0;
+            const std::wstring query = std::wstring(L"\\StringFileInfo\\040c04b0\\") + key;
+            if (!VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&text), &length) ||
+                text == nullptr)
+                return std::wstring();
+            return std::wstring(text);
+        };
+        EXPECT_EQ(value(L"ProductName"), L"Calquino");
+        EXPECT_EQ(value(L"ProductVersion"), wide(CALQUINO_VERSION));
+        EXPECT_EQ(value(L"FileVersion"), wide(CALQUINO_VERSION));
+        EXPECT_EQ(value(L"CompanyName"), L"Calquino");
+        EXPECT_EQ(value(L"OriginalFilename"), wide(name + ".exe"));
+        EXPECT_EQ(value(L"FileDescription").rfind(L"Calquino : ", 0), 0u);
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
+        EXPECT_NE(fixed->dwFileVersionMS | fixed->dwFileVersionLS, 0u);
+
+        HMODULE module = LoadLibraryExW(file.c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module, nullptr);
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+        ASSERT_NE(found, nullptr) << "no manifest";
+        const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+        const std::string manifest(bytes, SizeofResource(module, found));
+        FreeLibrary(module);
+        for (const char* part :
+             {"level=\"asInvoker\"", "PerMonitorV2", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+            EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
 #ifdef CALQUINO_BILAN
 // The class summary takes a folder named on its command line in any language: Windows hands a
 // program its arguments in UTF-16, and in the ANSI code page only through argv.

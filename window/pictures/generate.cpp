@@ -264,6 +264,20 @@ QImage programIcon(int side) {
     return image;
 }
 
+// At 16 pixels the drawing's cards and figures run together: a drawing of its own on whole
+// pixels, the white card with a black plus on the dark green ground, which reads in a title bar
+// or a list of files.
+QImage smallProgramIcon() {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(kDarkGreen);
+    QPainter p(&image);
+    p.fillRect(QRect(2, 2, 12, 12), Qt::white);
+    p.fillRect(QRect(7, 4, 2, 8), Qt::black);
+    p.fillRect(QRect(4, 7, 8, 2), Qt::black);
+    p.end();
+    return image;
+}
+
 bool saveSvgIcon(const QDir& folder) {
     const QString path = folder.filePath(QStringLiteral("icone.svg"));
     QSvgGenerator svg;
@@ -315,7 +329,8 @@ int main(int argc, char** argv) {
     ok = saveBoth(folder, "logo", logo) && ok;
     ok = saveBoth(folder, "information", information) && ok;
     ok = saveBoth(folder, "icone", [](int scale) { return programIcon(99 * scale); }) && ok;
-    for (int side : {16, 32, 48, 64, 128, 256})
+    ok = save(smallProgramIcon(), folder, QStringLiteral("icone-16")) && ok;
+    for (int side : {32, 48, 64, 128, 256})
         ok = save(programIcon(side), folder, QStringLiteral("icone-%1").arg(side)) && ok;
     ok = saveSvgIcon(folder) && ok;
     return ok ? 0 : 1;
