@@ -6,7 +6,8 @@
 # UndefinedBehaviorSanitizer, the fuzz targets (committed inputs and a short bounded run), and
 # last the Windows build's tests under Wine (`make test-windows`, below).
 # `make fuzz` runs the same fuzz entries with a minute for each target. `make package` builds the Debian package
-# dist/calquino_<version>_<arch>.deb, which `make test` also builds and checks.
+# dist/calquino_<version>_<arch>.deb, which `make test` also builds and checks. `make check` is the
+# fast tier: the normal build and its quick tests, in a few minutes.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -23,7 +24,7 @@ WERROR ?= ON
 ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps configure build run sim test test-build test-asan test-fuzz test-package package fuzz clean \
+.PHONY: deps configure build run sim check test test-build test-asan test-fuzz test-package package fuzz clean \
         format format-check licence-check
 
 deps:
@@ -42,9 +43,19 @@ run: build
 sim: build
 	$(BUILD)/calquino-sim
 
+# The fast tier, a few minutes on a built tree: the normal build, then its unit, widget, layering
+# and summary tests and the reliability tests on a local folder. Not the network share
+# (label share), the tests under X or in Chromium (e2e), nor the package, the sanitizers, fuzzing or
+# Wine, which `make test` runs.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|share'
+
 # The parts run one after the other, each stopping `make test` when it fails: first the layout of
-# the C++ sources and the licence lines of every file, then the builds and their tests.
-test: deps
+# the C++ sources and the licence lines of every file, then the builds and their tests. What
+# every part needs is set up first, so that tools/install-deps says once, on one line, every change
+# it makes to the system (the Windows part needs a deb-src entry for Qt's source and fr_FR.UTF-8).
+test:
+	@sh tools/install-deps linux windows
 	@$(MAKE) --no-print-directory format-check
 	@$(MAKE) --no-print-directory licence-check
 	@$(MAKE) --no-print-directory test-build
@@ -131,7 +142,7 @@ WIN_SETUP  = dist/calquino-$(VERSION)-setup.exe
 
 .PHONY: deps-windows windows windows-configure test-windows
 deps-windows:
-	@sh tools/install-deps-windows
+	@sh tools/install-deps windows
 
 windows-configure: deps-windows
 	@mkdir -p $(WIN_BUILD)

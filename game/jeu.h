@@ -48,7 +48,6 @@ struct GameState {
     std::string joueur;                       // "null" from start-up while no player is chosen
 
     std::string dossier;  // the player folder, ending with a separator
-    std::string ligne;    // last line read from a player file
 
     // The player whose file filled the history box at the last load, when that load succeeded;
     // empty otherwise; and the bytes of the file that load read. The history box may replace that

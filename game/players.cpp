@@ -128,10 +128,8 @@ void Jeu::chargeinfos() {
 
     std::string bytes = readWholeFile(disk_, state.dossier + state.joueur);
     const PlayerFileLines lines = readPlayerFile(bytes);
-    state.ligne = lines.levelLine;
     state.niveau = strToInt(lines.levelLine);
     for (const auto& line : lines.history) view.Memo1.Lines.push_back(line);
-    if (!lines.history.empty()) state.ligne = lines.history.back();
     state.historyLoadedFrom = state.joueur;
     state.historyLoadedBytes = std::move(bytes);
     view.BitBtn1.Enabled = true;

@@ -468,7 +468,6 @@ TEST_F(Players, SavingLouAfterALevelUpRewritesHerFile) {
     EXPECT_EQ(jeu.view.Memo1.Lines, (Lines{kTitle, kLouSaved}));
     EXPECT_EQ(jeu.view.Form1.Caption, captionFor("Lou", 2));
     EXPECT_EQ(jeu.state.enregistre, 1);
-    EXPECT_EQ(jeu.state.ligne, kLouSaved);
 
     // a later period at level 2 with 3 points keeps the level and adds a fifth line
     const std::string second = "15/12/2025 -> Niveau 2 : 3 points.";
