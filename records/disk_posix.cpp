@@ -16,7 +16,6 @@
 
 namespace calquino {
 
-
 namespace {
 
 class SystemDisk : public Disk {

@@ -39,8 +39,9 @@ int readFile(Disk& disk, const std::string& path, std::string& bytes, std::size_
     return err != 0 ? err : closeErr;
 }
 
-int replaceWhole(Disk& disk, const std::string& target, std::string_view bytes, const std::string& temporary,
-                 const std::function<int()>& lastLook, std::string* failedPath) {
+int replaceWhole(Disk& disk, const std::string& target, std::string_view bytes,
+                 const std::string& temporary, const std::function<int()>& lastLook,
+                 std::string* failedPath) {
     const auto failed = [&](int err, const std::string& path) {
         if (failedPath) *failedPath = path;
         return err;

@@ -38,7 +38,8 @@ int readFile(Disk& disk, const std::string& path, std::string& bytes, std::size_
 // it concerns (temporary, or target for the last look and the rename). Once the rename is made
 // nothing fails: a folder that cannot be flushed (file systems that cannot flush a folder say
 // EINVAL) is passed over. The new file gets the permissions of a newly created file.
-int replaceWhole(Disk& disk, const std::string& target, std::string_view bytes, const std::string& temporary,
-                 const std::function<int()>& lastLook = {}, std::string* failedPath = nullptr);
+int replaceWhole(Disk& disk, const std::string& target, std::string_view bytes,
+                 const std::string& temporary, const std::function<int()>& lastLook = {},
+                 std::string* failedPath = nullptr);
 
 }  // namespace calquino
