@@ -154,7 +154,7 @@ std::string showProblem(const Problem& problem) {
     std::string error;
     for (const std::string& folder : {cacheFolder(), QDir::tempPath().toStdString()}) {
         if (folder.empty()) continue;
-        Target page(folder + "/" + kPageName);
+        Target page(systemDisk(), folder + "/" + kPageName);
         page.write(html);
         error = page.finish();
         if (error.empty()) error = openInBrowser(page.path());
@@ -255,7 +255,7 @@ int run(const std::vector<std::string>& arguments, std::string& box) {
     std::vector<std::unique_ptr<Target>> targets;
     Fan pageOut;
     for (const auto& path : options.html) {
-        targets.push_back(std::make_unique<Target>(path));
+        targets.push_back(std::make_unique<Target>(disk, path));
         pageOut.targets.push_back(targets.back().get());
     }
     std::string openPath;
@@ -273,17 +273,17 @@ int run(const std::vector<std::string>& arguments, std::string& box) {
         }
         openPath = cache + "/" + kPageName;
         if (options.sheets.empty()) options.sheets = cache + "/" + kSheetsName;
-        targets.push_back(std::make_unique<Target>(openPath));
+        targets.push_back(std::make_unique<Target>(disk, openPath));
         pageOut.targets.push_back(targets.back().get());
     }
     Target* csvOut = nullptr;
     if (!options.csv.empty()) {
-        targets.push_back(std::make_unique<Target>(options.csv));
+        targets.push_back(std::make_unique<Target>(disk, options.csv));
         csvOut = targets.back().get();
     }
     Target* detailsOut = nullptr;
     if (!options.csvDetails.empty()) {
-        targets.push_back(std::make_unique<Target>(options.csvDetails));
+        targets.push_back(std::make_unique<Target>(disk, options.csvDetails));
         detailsOut = targets.back().get();
     }
     // The history file beside the page, for "Depuis le dernier bilan".
@@ -303,12 +303,12 @@ int run(const std::vector<std::string>& arguments, std::string& box) {
         } catch (...) {
             // no history yet, or one that cannot be read: this summary starts one
         }
-        targets.push_back(std::make_unique<Target>(historyPath));
+        targets.push_back(std::make_unique<Target>(disk, historyPath));
     }
     Target* historyOut = historyPath.empty() || options.pupilGiven ? nullptr : targets.back().get();
     Target* sheetsOut = nullptr;
     if (!options.sheets.empty()) {
-        targets.push_back(std::make_unique<Target>(options.sheets));
+        targets.push_back(std::make_unique<Target>(disk, options.sheets));
         sheetsOut = targets.back().get();
     }
     const auto writeProblem = [&](const Target& t, const std::string& error) {

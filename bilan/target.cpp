@@ -32,7 +32,7 @@ std::string randomSuffix(std::uint64_t bits) {
 
 }  // namespace
 
-Target::Target(std::string path) : disk_(systemDisk()), path_(std::move(path)) {
+Target::Target(Disk& disk, std::string path) : disk_(disk), path_(std::move(path)) {
     if (path_ == "-") return;
     FileInfo info;
     if (disk_.stat(path_, info) == 0 && info.folder) {

@@ -21,8 +21,8 @@ namespace calquino::bilan {
 class Target : public Output {
 public:
     // Makes the temporary file at once, so that an output that cannot be written is said before
-    // the class is read.
-    explicit Target(std::string path);
+    // the class is read. The files go through disk, which outlives the target.
+    Target(Disk& disk, std::string path);
     ~Target() override;
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
