@@ -28,9 +28,9 @@ bool toPractise(const ClassSum& sum) {
     return sum.toHelp() >= kPractiseFewestPupils && sum.toHelp() * 3 >= sum.met();
 }
 
-std::vector<int> sumsToPractise(const std::array<ClassSum, 36>& sums) {
+std::vector<int> sumsToPractise(const std::array<ClassSum, kPairCount>& sums) {
     std::vector<int> order;
-    for (int i = 0; i < 36; ++i)
+    for (int i = 0; i < kPairCount; ++i)
         if (toPractise(sums[static_cast<std::size_t>(i)])) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         const ClassSum& a = sums[static_cast<std::size_t>(x)];
@@ -56,8 +56,8 @@ void ClassFigures::add(const Pupil& pupil) {
     briefs.push_back(briefOf(pupil, pupils - 1));
     if (!pupil.toCheck.empty()) toCheck.push_back({pupil.name, pupil.toCheck, pupil.whatToDo});
     if (pupil.levelRead && pupil.level >= 1) {
-        ++atLevel[static_cast<std::size_t>(std::min<std::int32_t>(pupil.level, 8) - 1)];
-        if (pupil.level > 8) ++aboveEight;
+        ++atLevel[static_cast<std::size_t>(std::min(pupil.level, kMaxLevel) - 1)];
+        if (pupil.level > kMaxLevel) ++aboveEight;
     } else {
         ++withoutLevel;
     }
@@ -72,7 +72,7 @@ void ClassFigures::add(const Pupil& pupil) {
 
     if (!pupil.details.empty()) {
         ++withDetails;
-        for (std::size_t i = 0; i < 36; ++i) {
+        for (std::size_t i = 0; i < kPairCount; ++i) {
             ClassSum& sum = sums[i];
             switch (cellState(pupil.sums.cells[i])) {
             case SumState::Knows: ++sum.knows; break;

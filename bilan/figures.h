@@ -40,9 +40,9 @@ struct ClassSum {
 // Whether the sum is to practise (see above).
 bool toPractise(const ClassSum& sum);
 
-// The sums to practise, at most kPractiseShown of them: the indices a * 6 + b, most pupils to
+// The sums to practise, at most kPractiseShown of them: the indices sumIndex(a, b), most pupils to
 // help first, then the larger share of the pupils who met the sum, then more pupils wrong.
-std::vector<int> sumsToPractise(const std::array<ClassSum, 36>& sums);
+std::vector<int> sumsToPractise(const std::array<ClassSum, kPairCount>& sums);
 
 struct NotPupil {
     std::string name;
@@ -65,11 +65,11 @@ struct ClassFigures {
     int pupils = 0;
     int sessionsThisWeek = 0;  // play periods from Monday to Sunday of today's week
     int sessionsThisMonth = 0;
-    std::array<int, 8> atLevel{};  // levels 1..8; the last also counts levels above 8
-    int aboveEight = 0;            // of those at 8, the pupils who passed it (level 9 and more)
-    int withoutLevel = 0;          // level 0 or below, or a level line that does not read
-    int withDetails = 0;           // pupils with at least one answer in their detail file
-    std::array<ClassSum, 36> sums{};
+    std::array<int, kMaxLevel> atLevel{};  // levels 1..8; the last also counts levels above 8
+    int aboveEight = 0;                    // of those at 8, the pupils who passed it (level 9 and more)
+    int withoutLevel = 0;                  // level 0 or below, or a level line that does not read
+    int withDetails = 0;                   // pupils with at least one answer in their detail file
+    std::array<ClassSum, kPairCount> sums{};
     std::int32_t bestPoints = 0;  // the best points of the class, 0 when nobody scored
     std::vector<NotPupil> notPupils;
     std::vector<ToCheck> toCheck;    // pupils, counted above

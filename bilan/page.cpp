@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "bilan/chart.h"
+#include "bilan/styles.h"
 #include "bilan/text.h"
 
 namespace calquino::bilan {
@@ -44,7 +45,7 @@ const char* const kLevelTint[] = {"#fde2e2", "#fdebd3", "#fdf6c8", "#e0f4d6",
                                   "#d6efef", "#dbe7fb", "#e6e0f8", "#f3dcf2"};
 
 const char* levelTint(std::int32_t level) {
-    return kLevelTint[std::clamp<std::int32_t>(level, 1, 8) - 1];
+    return kLevelTint[std::clamp<std::int32_t>(level, 1, kMaxLevel) - 1];
 }
 
 // ---- the cells of one pupil's row
@@ -74,7 +75,7 @@ void levelCell(std::string& out, const Pupil& pupil) {
         return;
     }
     out += std::to_string(pupil.level);
-    if (pupil.level > 8)
+    if (pupil.level > kMaxLevel)
         out += "<span class=\"note\">a réussi le niveau 8</span>";
     else if (pupil.level < 1)
         out += "<span class=\"note\">hors des niveaux 1 à 8</span>";
@@ -336,7 +337,7 @@ struct GridCell {
 
 // A 6 x 6 table: the first term down, the second across; each cell its mark on its colour.
 void gridTable(std::string& out, const char* cssClass, const char* id, const std::string& label,
-               const std::array<GridCell, 36>& cells) {
+               const std::array<GridCell, kPairCount>& cells) {
     out += "<table class=\"";
     out += cssClass;
     out += "\"";
@@ -346,13 +347,13 @@ void gridTable(std::string& out, const char* cssClass, const char* id, const std
         out += "\"";
     }
     out += " aria-label=\"" + escapeHtml(label) + "\"><tr><td></td>";
-    for (int b = 0; b <= 5; ++b) out += "<th scope=\"col\">+" + std::to_string(b) + "</th>";
+    for (int b = 0; b < kCardValues; ++b) out += "<th scope=\"col\">+" + std::to_string(b) + "</th>";
     out += "</tr>";
-    for (int a = 0; a <= 5; ++a) {
+    for (int a = 0; a < kCardValues; ++a) {
         out += "<tr><th scope=\"row\">" + std::to_string(a) + "</th>";
-        for (int b = 0; b <= 5; ++b) {
-            const GridCell& c = cells[static_cast<std::size_t>(a * 6 + b)];
-            if (!askedByGame(a * 6 + b)) {
+        for (int b = 0; b < kCardValues; ++b) {
+            const GridCell& c = cells[static_cast<std::size_t>(sumIndex(a, b))];
+            if (!askedByGame(sumIndex(a, b))) {
                 out += "<td class=\"x\" title=\"jamais posée par le jeu\">–</td>";
                 continue;
             }
@@ -384,12 +385,12 @@ void sumsCell(std::string& out, const Pupil& pupil) {
         out += "</span></td>";
         return;
     }
-    const std::array<bool, 36> band = levelBand(pupil.level);
-    std::array<GridCell, 36> cells;
+    const std::array<bool, kPairCount> band = levelBand(pupil.level);
+    std::array<GridCell, kPairCount> cells;
     std::string numbers;
-    for (int a = 0; a <= 5; ++a)
-        for (int b = 0; b <= 5; ++b) {
-            const std::size_t i = static_cast<std::size_t>(a * 6 + b);
+    for (int a = 0; a < kCardValues; ++a)
+        for (int b = 0; b < kCardValues; ++b) {
+            const std::size_t i = static_cast<std::size_t>(sumIndex(a, b));
             const SumCell& cell = pupil.sums.cells[i];
             cells[i] = {cellState(cell), "", band[i]};
             if (cell.ever > 0) numbers += "<li>" + cellText(a, b, cell) + "</li>";
@@ -439,119 +440,6 @@ const Column kColumns[] = {
     {"Sues", knownCell},
     {"Réponses (4 semaines)", answersCell},
 };
-
-const char* const kStyle = R"(
-body { font-family: "Liberation Sans", Arial, sans-serif; color: #222; margin: 1.5em; }
-h1 { font-size: 1.6em; margin: 0 0 .2em; }
-h2 { font-size: 1.2em; margin: 1em 0 .4em; }
-h3 { font-size: 1em; margin: 0 0 .4em; }
-.source { color: #555; margin: 0 0 1em; }
-.apercu { display: flex; flex-wrap: wrap; gap: 1em 2em; align-items: flex-end; margin-bottom: 1.2em; }
-.chiffres { list-style: none; padding: 0; margin: 0; }
-.chiffres li { margin: .25em 0; }
-.chiffres strong { font-size: 1.3em; }
-.niveaux { max-width: 100%; height: auto; }
-.niveaux rect { fill: #4a7fc1; }
-.niveaux text { font-size: 11px; text-anchor: middle; fill: #222; }
-figure { margin: 0; }
-figcaption { font-size: .85em; color: #555; max-width: 30em; }
-table { border-collapse: collapse; }
-#eleves caption { text-align: left; font-weight: bold; font-size: 1.2em; padding: .4em 0; }
-#eleves > * > tr > * { border: 1px solid #bbb; padding: .3em .5em; vertical-align: middle; }
-#eleves > thead > tr > th { background: #eef1f5; text-align: left; }
-#eleves > tbody > tr > th { text-align: left; font-weight: normal; }
-#eleves > tbody > tr > td.nombre { text-align: right; }
-.note { display: block; font-size: .75em; color: #555; }
-.erreur { color: #a00; font-size: .85em; }
-.notes { margin: .2em 0 0; padding-left: 1.1em; font-size: .8em; color: #555; }
-.courbe { display: block; }
-.courbe .points, .courbe .un { fill: none; stroke: #1b5fa8; stroke-width: 1.5; vector-effect: non-scaling-stroke; stroke-linejoin: round; }
-.courbe .un { stroke-width: 5; stroke-linecap: round; }
-.courbe text { font-size: 11px; fill: #333; }
-.courbe .axe text { text-anchor: end; }
-.courbe .changement { stroke: #777; stroke-width: 1; vector-effect: non-scaling-stroke; }
-.courbe .jours text { text-anchor: middle; }
-.courbe .cadre { stroke: #888; stroke-width: 1; fill: none; }
-.courbe .seuil { stroke: #1d6b1d; stroke-width: 1; stroke-dasharray: 3 2; vector-effect: non-scaling-stroke; }
-.legende { font-size: .85em; color: #444; max-width: 60em; }
-.grille { border-collapse: separate; border-spacing: 1px; }
-.grille th, .grille td { padding: 0; text-align: center; }
-.grille th { font-size: 10px; font-weight: normal; color: #444; }
-.grille td { width: 17px; height: 17px; min-width: 17px; font-size: 11px; line-height: 1; border: 1px solid #767676;
-  -webkit-print-color-adjust: exact; print-color-adjust: exact; font-family: "DejaVu Sans", "Liberation Sans", sans-serif; }
-.grille tr:first-child td:first-child { border: 0; }
-.grille td.b { border: 2px solid #111; }
-.grande th { font-size: 12px; padding: 0 .2em; }
-.grande td { width: 54px; height: 30px; font-size: 13px; font-weight: bold; white-space: nowrap; }
-.s { background: #33a047; color: #000; }
-.c { background: #a04f00; color: #fff; }
-.p { background: #6e0d12; color: #fff; }
-.r { background: #fff; color: #444; }
-.j { background: #fff; }
-.sansdetail { color: #555; font-size: .85em; }
-details { font-size: .8em; margin-top: .3em; }
-summary { cursor: pointer; color: #1b4f8a; }
-.nombres { margin: .2em 0; padding-left: 1.1em; max-width: 26em; }
-details p { margin: .2em 0; max-width: 26em; }
-.classe-sommes .corps { display: flex; flex-wrap: wrap; gap: 1.2em 2.5em; align-items: flex-start; }
-.classe-sommes p { margin: 0 0 .5em; max-width: 60em; }
-.cles { list-style: none; margin: 0; padding: 0; font-size: .85em; max-width: 24em; }
-.cles li { margin: .3em 0; }
-.cles .grille { display: inline-table; vertical-align: middle; margin-right: .4em; }
-#a-travailler { margin: 0; padding-left: 1.6em; }
-#a-travailler li { margin: .3em 0; }
-.explication { font-size: .85em; color: #444; max-width: 28em; }
-#pas-eleves li { margin: .2em 0; }
-#depuis { margin: .5em 0 1em; }
-#changements { margin: 0; padding-left: 1.4em; }
-#a-verifier, #aucun-eleve { border: 2px solid #6e0d12; padding: .2em 1em; margin: 1em 0; max-width: 60em; }
-#a-verifier li { margin: .4em 0; }
-.verifier { font-weight: bold; }
-.agir { display: flex; flex-wrap: wrap; gap: 0 2em; align-items: flex-start; }
-#surveiller, #groupes { flex: 1 1 26em; max-width: 40em; }
-#surveiller .explication, #groupes .explication { max-width: none; }
-#surveiller { border-left: 4px solid #6e0d12; padding-left: .8em; }
-#a-surveiller { margin: 0; padding-left: 1.6em; }
-#a-surveiller li { margin: .25em 0; }
-.groupe { margin: 0 0 .5em; }
-.groupe h3 { margin: .3em 0 .1em; }
-.groupe p { margin: 0; }
-.noms { display: block; color: #333; font-size: .9em; }
-.x { background: #fff; color: #767676; }
-.reponses ul { margin: 0; padding: 0; list-style: none; font-size: .8em; }
-.probleme dt { font-weight: bold; margin-top: .8em; }
-.probleme dd { margin-left: 1.5em; max-width: 50em; }
-@media (max-width: 720px) {
-  body { margin: .8em; }
-  #eleves, #eleves > tbody, #eleves > tbody > tr, #eleves > tbody > tr > *, #eleves > caption { display: block; }
-  #eleves > thead { display: none; }
-  #eleves > tbody > tr { border: 1px solid #bbb; margin: 0 0 .8em; }
-  #eleves > tbody > tr > * { border: 0; border-top: 1px solid #e4e4e4; }
-  #eleves > tbody > tr > th { font-weight: bold; background: #eef1f5; border-top: 0; }
-  #eleves > tbody > tr > td.nombre { text-align: left; }
-  #eleves > tbody > tr > td:empty { display: none; }
-  #eleves > tbody > tr > td[data-l]::before { content: attr(data-l) "\00a0: "; color: #555; }
-  #eleves > tbody > tr > td.progression::before, #eleves > tbody > tr > td.sommes::before { display: block; }
-  #eleves .note { display: inline; margin-left: .4em; }
-  .courbe { max-width: 100%; height: auto; }
-}
-@media print {
-  @page { size: A4; margin: 12mm; }
-  body { margin: 0; font-size: 10pt; }
-  thead { display: table-header-group; }
-  tr { break-inside: avoid; page-break-inside: avoid; }
-  /* The blocks keep together, but the sums of the class may start on the first page under the
-     figures: kept whole, they would leave half of it blank. */
-  .apercu, .classe-sommes .corps > div:first-child, .cles, #a-travailler li, .groupe { break-inside: avoid; }
-  h2, h3 { break-after: avoid; }
-  details > summary { display: none; }
-  #eleves > * > tr > * { padding: .2em .3em; font-size: 9pt; }
-  #eleves > thead > tr > th { font-size: 8pt; }
-  #eleves { width: 99%; }
-  .courbe { width: 220px; height: auto; }
-  #eleves .grille td { width: 15px; height: 15px; min-width: 15px; }
-}
-)";
 
 }  // namespace
 
@@ -617,7 +505,7 @@ std::string overview(const ClassFigures& f) {
     const int most = std::max(1, *std::max_element(f.atLevel.begin(), f.atLevel.end()));
     std::string alternative = "Élèves par niveau" + kSp + ": ";
     std::string bars;
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= kMaxLevel; ++level) {
         const int count = f.atLevel[static_cast<std::size_t>(level - 1)];
         alternative += (level > 1 ? ", niveau " : "niveau ") + std::to_string(level) + kSp + ": " +
                        std::to_string(count);
@@ -726,11 +614,11 @@ std::string classSums(const ClassFigures& f) {
         return out;
     }
     out += "<div class=\"corps\">\n<div>\n";
-    std::array<GridCell, 36> cells;
+    std::array<GridCell, kPairCount> cells;
     std::string numbers;
-    for (int a = 0; a <= 5; ++a)
-        for (int b = 0; b <= 5; ++b) {
-            const std::size_t i = static_cast<std::size_t>(a * 6 + b);
+    for (int a = 0; a < kCardValues; ++a)
+        for (int b = 0; b < kCardValues; ++b) {
+            const std::size_t i = static_cast<std::size_t>(sumIndex(a, b));
             const ClassSum& sum = f.sums[i];
             const SumState state = sum.state();
             cells[i] = {state,
@@ -755,7 +643,7 @@ std::string classSums(const ClassFigures& f) {
         out += "<ol id=\"a-travailler\">\n";
         for (int i : practise) {
             const ClassSum& sum = f.sums[static_cast<std::size_t>(i)];
-            out += "<li><strong>" + sumText(i / 6, i % 6) + "</strong>" + kSp + ": " +
+            out += "<li><strong>" + sumText(i / kCardValues, i % kCardValues) + "</strong>" + kSp + ": " +
                    std::to_string(sum.toHelp()) + " élèves sur " + std::to_string(sum.met()) +
                    " ne la savent pas encore (" + std::to_string(sum.counts) + " " +
                    (sum.counts > 1 ? "comptent" : "compte") + ", " + std::to_string(sum.notYet) + " " +
@@ -771,7 +659,7 @@ std::string classSums(const ClassFigures& f) {
     const std::vector<int> known = knownByAll(f.briefs);
     if (known.empty()) out += "Aucune pour l'instant.";
     for (std::size_t k = 0; k < known.size(); ++k)
-        out += (k ? ", " : "") + sumText(known[k] / 6, known[k] % 6);
+        out += (k ? ", " : "") + sumText(known[k] / kCardValues, known[k] % kCardValues);
     out += "</p>\n<p class=\"explication\">Chaque élève qui a au moins " +
            std::to_string(kFewestAnswers) +
            " réponses récentes à la somme la sait, et ils sont au moins " +
@@ -833,7 +721,8 @@ std::string groupsSection(const ClassFigures& f) {
         out += "</p>\n<p class=\"sommes-groupe\">";
         out += "Sommes" + kSp + ": ";
         for (std::size_t k = 0; k < g.sums.size() && k < kGroupSumsShown; ++k)
-            out += (k ? ", " : "") + sumText(g.sums[k].first / 6, g.sums[k].first % 6) + " (" +
+            out += (k ? ", " : "") +
+                   sumText(g.sums[k].first / kCardValues, g.sums[k].first % kCardValues) + " (" +
                    std::to_string(g.sums[k].second) + ")";
         out += "</p>\n</div>\n";
     }
@@ -953,7 +842,7 @@ std::string Page::write(Output& out, const ClassFigures& figures) {
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>Bilan de la classe</title>\n<style>";
-    head += kStyle;
+    head += kPageStyle;
     const std::int32_t top = chartTop(figures.bestPoints);
     const ChartFrame frame = chartFrame(std::min(firstDay_, today_), today_, top);
     head += narrowLabelsStyle(frame.span);
@@ -1021,60 +910,10 @@ void Page::setEmptyFolderHelp(std::string where, std::string subfolder, std::str
 
 namespace {
 
-const char* const kSheetStyle = R"(
-body { font-family: "Liberation Sans", Arial, sans-serif; color: #000; margin: 1.5em; }
-.fiche { max-width: 46em; margin: 0 auto 3em; }
-.fiche h1 { font-size: 1.6em; margin: 0 0 .1em; }
-.fiche h2 { font-size: 1.05em; margin: .9em 0 .3em; }
-.fiche p { margin: .3em 0; }
-.dates { color: #333; margin: 0 0 .6em; }
-.explication { font-size: .8em; max-width: 40em; }
-.faits { list-style: none; padding: 0; margin: .4em 0; }
-.faits li { margin: .15em 0; }
-.fiche-corps { display: flex; flex-wrap: wrap; gap: .5em 2em; align-items: flex-start; }
-.fiche-corps .explication { max-width: 26em; }
-.cles { list-style: none; margin: 0; padding: 0; font-size: .8em; max-width: 22em; }
-.cles li { margin: .2em 0; }
-.cles .grille { display: inline-table; vertical-align: middle; margin-right: .4em; }
-table { border-collapse: collapse; }
-.grille { border-collapse: separate; border-spacing: 1px; }
-.grille th, .grille td { padding: 0; text-align: center; }
-.grille th { font-size: 11px; font-weight: normal; }
-.grille td { width: 24px; height: 22px; font-size: 13px; line-height: 1; border: 1px solid #555;
-  -webkit-print-color-adjust: exact; print-color-adjust: exact; font-family: "DejaVu Sans", "Liberation Sans", sans-serif; }
-.cles .grille td { width: 17px; height: 17px; font-size: 11px; }
-.grille tr:first-child td:first-child { border: 0; }
-.grille td.b { border: 2px solid #000; }
-.s { background: #33a047; color: #000; }
-.c { background: #a04f00; color: #fff; }
-.p { background: #6e0d12; color: #fff; }
-.r, .j { background: #fff; color: #444; }
-.x { background: #fff; color: #555; }
-.courbe { display: block; width: 400px; height: auto; max-width: 100%; }
-.courbe .points, .courbe .un { fill: none; stroke: #000; stroke-width: 1.5; vector-effect: non-scaling-stroke; stroke-linejoin: round; }
-.courbe .un { stroke-width: 5; stroke-linecap: round; }
-.courbe text { font-size: 9px; fill: #000; }
-.courbe .axe text { text-anchor: end; }
-.courbe .jours text { text-anchor: middle; }
-.courbe .changement { stroke: #555; stroke-width: 1; vector-effect: non-scaling-stroke; }
-.courbe .cadre { stroke: #000; stroke-width: 1; fill: none; }
-.courbe .seuil { stroke: #000; stroke-width: 1; stroke-dasharray: 3 2; fill: none; }
-.semaines td, .semaines th { border: 1px solid #777; padding: .1em .5em; font-size: .85em; text-align: right; }
-.semaines th { text-align: left; font-weight: normal; }
-.semaines thead th { font-weight: bold; }
-@media print {
-  @page { size: A4; margin: 12mm; }
-  body { margin: 0; font-size: 10pt; }
-  .fiche { margin: 0; break-after: page; page-break-after: always; }
-  .fiche h2 { margin: .6em 0 .2em; }
-  .fiche:last-child { break-after: auto; page-break-after: auto; }
-}
-)";
-
 std::string sumList(const std::vector<int>& sums) {
     std::string out;
     for (std::size_t k = 0; k < sums.size(); ++k)
-        out += (k ? ", " : "") + sumText(sums[k] / 6, sums[k] % 6);
+        out += (k ? ", " : "") + sumText(sums[k] / kCardValues, sums[k] % kCardValues);
     return out;
 }
 
@@ -1084,7 +923,7 @@ std::string sheetsHead(const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           escapeHtml(title) + "</title>\n<style>" + kSheetStyle + "</style>\n</head>\n<body>\n";
+           escapeHtml(title) + "</title>\n<style>" + kSheetsStyle + "</style>\n</head>\n<body>\n";
 }
 
 std::string sheetsFoot() {
@@ -1103,7 +942,7 @@ std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
     out += "</p>\n<ul class=\"faits\">\n<li>Niveau atteint" + kSp + ": ";
     if (!pupil.levelRead || pupil.level < 1)
         out += "inconnu";
-    else if (pupil.level > 8)
+    else if (pupil.level > kMaxLevel)
         out += "a réussi le niveau 8, le dernier";
     else
         out += std::to_string(pupil.level) + " sur 8";
@@ -1118,7 +957,7 @@ std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
     out += "</ul>\n";
     if (!pupil.details.empty()) {
         std::vector<int> knows, practise;
-        for (int i = 0; i < 36; ++i) {
+        for (int i = 0; i < kPairCount; ++i) {
             const SumState state = cellState(pupil.sums.cells[static_cast<std::size_t>(i)]);
             if (state == SumState::Knows) knows.push_back(i);
             if (state == SumState::Counts || state == SumState::NotYet) practise.push_back(i);
@@ -1130,9 +969,10 @@ std::string pupilSheet(const Pupil& pupil, const Date& today, int row) {
         out += "<p id=\"entrainer\"><strong>À s'entraîner" + kSp + ":</strong> " +
                (practise.empty() ? std::string("rien pour l'instant") : sumList(practise)) + "</p>\n";
         out += "<div class=\"fiche-corps\">\n<div>\n<h2>Les sommes</h2>\n";
-        const std::array<bool, 36> band = levelBand(pupil.level);
-        std::array<GridCell, 36> cells;
-        for (std::size_t i = 0; i < 36; ++i) cells[i] = {cellState(pupil.sums.cells[i]), "", band[i]};
+        const std::array<bool, kPairCount> band = levelBand(pupil.level);
+        std::array<GridCell, kPairCount> cells;
+        for (std::size_t i = 0; i < kPairCount; ++i)
+            cells[i] = {cellState(pupil.sums.cells[i]), "", band[i]};
         gridTable(out, "grille", nullptr, "Sommes " + ofName(pupil.name), cells);
         out += "</div>\n<div>\n<h2>Ce que disent les cases</h2>\n" + keyList(false) + "</div>\n</div>\n";
     }
@@ -1175,7 +1015,7 @@ std::string problemPage(const Problem& problem) {
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>Bilan de la classe</title>\n<style>";
-    out += kStyle;
+    out += kPageStyle;
     out +=
         "</style>\n</head>\n<body>\n<h1>Bilan de la classe</h1>\n<section class=\"probleme\" id=\"probleme\">\n<h2>";
     out += escapeHtml(problem.title);

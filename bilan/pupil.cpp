@@ -7,13 +7,11 @@
 #include <chrono>
 #include <map>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
+#include "bilan/file_kinds.h"
 #include "bilan/text.h"
 #include "records/disk.h"
 #include "records/errors.h"
+#include "records/file_io.h"
 #include "records/player_file.h"
 #include "records/whole_number.h"
 
@@ -23,34 +21,6 @@ namespace {
 
 // A level line longer than this is cut in the reason a file is not a pupil.
 constexpr std::size_t kShownLevelLine = 40;
-
-// Every byte of a file; 0 or the errno of the call that failed.
-int readFile(Disk& disk, const std::string& path, std::string& bytes) {
-    int fd = -1;
-    if (const int err = disk.open(path, OpenMode::Read, fd)) return err;
-    char buffer[65536];
-    for (;;) {
-        std::size_t got = 0;
-        if (const int err = disk.read(fd, buffer, sizeof buffer, got)) {
-            disk.close(fd);
-            return err;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, got);
-    }
-    return disk.close(fd);
-}
-
-// Whether path is a plain file (or the system cannot tell): a pipe or a device is no player file.
-bool plainFile(const std::string& path) {
-#ifdef _WIN32
-    (void)path;
-    return true;
-#else
-    struct stat info;
-    return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-#endif
-}
 
 // The first characters of a text, cut on a character boundary, with "…" when cut.
 std::string shortened(const std::string& text) {

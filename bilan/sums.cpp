@@ -46,12 +46,12 @@ SumGrid sumGrid(const std::vector<DetailLine>& lines, int today) {
         std::array<Outcome, kRecentAnswers> outcome{};
         int count = 0;  // answers ever
     };
-    std::array<Last, 36> last{};
+    std::array<Last, kPairCount> last{};
     const int firstDay = today - (kRecentDays - 1);
     SumGrid grid;
     DetailDays detailDay;
     for (const DetailLine& line : lines) {
-        Last& l = last[static_cast<std::size_t>(line.a * 6 + line.b)];
+        Last& l = last[static_cast<std::size_t>(sumIndex(line.a, line.b))];
         const std::size_t slot = static_cast<std::size_t>(l.count % kRecentAnswers);
         l.day[slot] = detailDay(line.date).value_or(0);
         l.outcome[slot] = !line.juste                          ? kFaux
@@ -82,24 +82,24 @@ SumGrid sumGrid(const std::vector<DetailLine>& lines, int today) {
 }
 
 namespace {
-std::array<bool, 36> everAsked() {
-    std::array<bool, 36> asked{};
+std::array<bool, kPairCount> everAsked() {
+    std::array<bool, kPairCount> asked{};
     for (std::int32_t level = 1; level <= kMaxLevel; ++level) {
-        const std::array<bool, 36> band = levelBand(level);
-        for (std::size_t i = 0; i < 36; ++i) asked[i] = asked[i] || band[i];
+        const std::array<bool, kPairCount> band = levelBand(level);
+        for (std::size_t i = 0; i < kPairCount; ++i) asked[i] = asked[i] || band[i];
     }
     return asked;
 }
 }  // namespace
 
 bool askedByGame(int index) {
-    static const std::array<bool, 36> asked = everAsked();
-    return index >= 0 && index < 36 && asked[static_cast<std::size_t>(index)];
+    static const std::array<bool, kPairCount> asked = everAsked();
+    return index >= 0 && index < kPairCount && asked[static_cast<std::size_t>(index)];
 }
 
 int sumsAsked() {
     int n = 0;
-    for (int i = 0; i < 36; ++i) n += askedByGame(i);
+    for (int i = 0; i < kPairCount; ++i) n += askedByGame(i);
     return n;
 }
 
@@ -109,13 +109,13 @@ int sumsKnown(const SumGrid& grid) {
     return n;
 }
 
-std::array<bool, 36> levelBand(std::int32_t level) {
-    std::array<bool, 36> band{};
+std::array<bool, kPairCount> levelBand(std::int32_t level) {
+    std::array<bool, kPairCount> band{};
     if (level < 1) return band;
     const LevelRow& row = kLevels[static_cast<std::size_t>(std::min(level, kMaxLevel) - 1)];
     for (std::int32_t index = row.mini; index < row.maxi; ++index) {
         const Pair& pair = paires[static_cast<std::size_t>(index)];
-        band[static_cast<std::size_t>(pair.a * 6 + pair.b)] = true;
+        band[static_cast<std::size_t>(sumIndex(pair.a, pair.b))] = true;
     }
     return band;
 }

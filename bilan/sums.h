@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/tables.h"
 #include "records/details.h"
 
 namespace calquino::bilan {
@@ -60,12 +61,17 @@ struct AnswerSplit {
     friend bool operator==(const AnswerSplit&, const AnswerSplit&) = default;
 };
 
-struct SumGrid {
-    std::array<SumCell, 36> cells{};  // a * 6 + b
-    AnswerSplit recent;               // every answer of the last kRecentDays days
+// The place of the sum a + b among the kPairCount sums of the grids and tables: row a, column b.
+constexpr int sumIndex(int a, int b) {
+    return a * kCardValues + b;
+}
 
-    SumCell& at(int a, int b) { return cells[static_cast<std::size_t>(a * 6 + b)]; }
-    const SumCell& at(int a, int b) const { return cells[static_cast<std::size_t>(a * 6 + b)]; }
+struct SumGrid {
+    std::array<SumCell, kPairCount> cells{};  // sumIndex(a, b)
+    AnswerSplit recent;                       // every answer of the last kRecentDays days
+
+    SumCell& at(int a, int b) { return cells[static_cast<std::size_t>(sumIndex(a, b))]; }
+    const SumCell& at(int a, int b) const { return cells[static_cast<std::size_t>(sumIndex(a, b))]; }
 };
 
 // The day number (days since 1970-01-01) of a detail line's date, yyyy-mm-ddThh:mm:ss.
@@ -97,7 +103,7 @@ private:
 // the 4 weeks end on. Lines dated after today count as today's.
 SumGrid sumGrid(const std::vector<DetailLine>& lines, int today);
 
-// Whether the game ever asks the sum at a * 6 + b, at some level (0+0 and 5+5 it never asks).
+// Whether the game ever asks the sum at sumIndex(a, b), at some level (0+0 and 5+5 it never asks).
 bool askedByGame(int index);
 // The sums the game asks: 34.
 int sumsAsked();
@@ -105,7 +111,7 @@ int sumsAsked();
 int sumsKnown(const SumGrid& grid);
 
 // The sums a pupil at this level is asked: the level's band of the problem table (levels above 8
-// play at 8; below 1 no band). true at a * 6 + b.
-std::array<bool, 36> levelBand(std::int32_t level);
+// play at 8; below 1 no band). true at sumIndex(a, b).
+std::array<bool, kPairCount> levelBand(std::int32_t level);
 
 }  // namespace calquino::bilan

@@ -46,7 +46,7 @@ PupilBrief briefOf(const Pupil& pupil, int row) {
                              [](const Result& r) { return r.points > 0; });
     b.hasDetails = !pupil.details.empty();
     b.recent = pupil.sums.recent;
-    for (std::size_t i = 0; i < 36; ++i) b.states[i] = cellState(pupil.sums.cells[i]);
+    for (std::size_t i = 0; i < kPairCount; ++i) b.states[i] = cellState(pupil.sums.cells[i]);
     return b;
 }
 
@@ -64,7 +64,8 @@ std::vector<Reason> watchReasons(const PupilBrief& p, int today, bool classPlaye
     if (!p.anyPoint && p.sessions >= kNoPointPeriods)
         out.push_back({2, p.sessions, plural(p.sessions, "séance", "séances") + ", aucun point"});
     // Without any point, staying at the level says nothing more.
-    if (p.anyPoint && p.levelRead && p.level >= 1 && p.level <= 8 && p.periodsAtLevel >= kStuckPeriods)
+    if (p.anyPoint && p.levelRead && p.level >= 1 && p.level <= kMaxLevel &&
+        p.periodsAtLevel >= kStuckPeriods)
         out.push_back({3, p.periodsAtLevel,
                        "niveau " + std::to_string(p.level) + " depuis " +
                            plural(p.periodsAtLevel, "séance", "séances")});
@@ -96,7 +97,7 @@ std::vector<Watched> watchList(const std::vector<PupilBrief>& pupils, int today)
 }
 
 int needFamily(int index) {
-    const int a = index / 6, b = index % 6;
+    const int a = index / kCardValues, b = index % kCardValues;
     if (a <= 2 || b <= 2) return 0;
     if (a == b || a + b == 7 || a + b == 8) return 1;
     return 2;
@@ -118,11 +119,11 @@ bool notKnown(SumState state) {
 
 std::vector<NeedGroup> needGroups(const std::vector<PupilBrief>& pupils) {
     std::array<NeedGroup, kNeedGroups> groups;
-    std::array<std::array<int, 36>, kNeedGroups> counts{};
+    std::array<std::array<int, kPairCount>, kNeedGroups> counts{};
     for (int f = 0; f < kNeedGroups; ++f) groups[static_cast<std::size_t>(f)].family = f;
     for (const PupilBrief& p : pupils) {
         std::array<int, kNeedGroups> met{}, unknown{};
-        for (int i = 0; i < 36; ++i) {
+        for (int i = 0; i < kPairCount; ++i) {
             const SumState state = p.states[static_cast<std::size_t>(i)];
             if (!askedByGame(i) || !(state == SumState::Knows || notKnown(state))) continue;
             ++met[static_cast<std::size_t>(needFamily(i))];
@@ -140,14 +141,14 @@ std::vector<NeedGroup> needGroups(const std::vector<PupilBrief>& pupils) {
         if (family == kNeedGroups) continue;
         const auto f = static_cast<std::size_t>(family);
         groups[f].pupils.push_back(&p);
-        for (int i = 0; i < 36; ++i)
+        for (int i = 0; i < kPairCount; ++i)
             if (needFamily(i) == family && notKnown(p.states[static_cast<std::size_t>(i)]))
                 ++counts[f][static_cast<std::size_t>(i)];
     }
     std::vector<NeedGroup> out;
     for (std::size_t f = 0; f < groups.size(); ++f) {
         if (groups[f].pupils.empty()) continue;
-        for (int i = 0; i < 36; ++i)
+        for (int i = 0; i < kPairCount; ++i)
             if (counts[f][static_cast<std::size_t>(i)] > 0)
                 groups[f].sums.push_back({i, counts[f][static_cast<std::size_t>(i)]});
         std::stable_sort(groups[f].sums.begin(), groups[f].sums.end(),
@@ -166,7 +167,7 @@ std::vector<const PupilBrief*> notKnowing(const std::vector<PupilBrief>& pupils,
 
 std::vector<int> knownByAll(const std::vector<PupilBrief>& pupils) {
     std::vector<int> out;
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < kPairCount; ++i) {
         if (!askedByGame(i)) continue;
         int knows = 0, met = 0;
         for (const PupilBrief& p : pupils) {

@@ -36,7 +36,7 @@ struct PupilBrief {
     bool anyPoint = false;    // some result has points
     bool hasDetails = false;  // answers in the detail file
     AnswerSplit recent;       // the answers of the last 4 weeks
-    std::array<SumState, 36> states{};
+    std::array<SumState, kPairCount> states{};
 };
 
 PupilBrief briefOf(const Pupil& pupil, int row);
@@ -75,7 +75,7 @@ std::vector<Watched> watchList(const std::vector<PupilBrief>& pupils, int today)
 inline constexpr int kNeedGroups = 3;
 inline constexpr int kNeedShare = 3;
 inline constexpr std::size_t kGroupSumsShown = 6;  // sums shown for a group
-// The family of a sum a * 6 + b: 0 adding 0, 1 or 2; 1 the doubles and the sums of 7 or 8;
+// The family of a sum sumIndex(a, b): 0 adding 0, 1 or 2; 1 the doubles and the sums of 7 or 8;
 // 2 the rest.
 int needFamily(int index);
 const char* needFamilyTitle(int family);

@@ -42,18 +42,31 @@ int readFile(Disk& disk, const std::string& path, std::string& bytes, std::size_
 int replaceWhole(Disk& disk, const std::string& target, std::string_view bytes,
                  const std::string& temporary, const std::function<int()>& lastLook,
                  std::string* failedPath) {
-    const auto failed = [&](int err, const std::string& path) {
-        if (failedPath) *failedPath = path;
-        return err;
-    };
     int fd = -1;
     int err = disk.open(temporary, OpenMode::CreateNew, fd);
     if (err == EEXIST) {
         disk.unlink(temporary);
         err = disk.open(temporary, OpenMode::CreateNew, fd);
     }
-    if (err) return failed(err, temporary);
-    if ((err = writeAll(disk, fd, bytes)) || (err = disk.fsync(fd))) {
+    if (!err && (err = writeAll(disk, fd, bytes))) {
+        disk.close(fd);
+        disk.unlink(temporary);
+    }
+    if (err) {
+        if (failedPath) *failedPath = temporary;
+        return err;
+    }
+    return finishReplace(disk, fd, temporary, target, lastLook, failedPath);
+}
+
+int finishReplace(Disk& disk, int fd, const std::string& temporary, const std::string& target,
+                  const std::function<int()>& lastLook, std::string* failedPath) {
+    const auto failed = [&](int err, const std::string& path) {
+        if (failedPath) *failedPath = path;
+        return err;
+    };
+    int err = disk.fsync(fd);
+    if (err) {
         disk.close(fd);
         disk.unlink(temporary);
         return failed(err, temporary);

@@ -42,4 +42,11 @@ int replaceWhole(Disk& disk, const std::string& target, std::string_view bytes,
                  const std::string& temporary, const std::function<int()>& lastLook = {},
                  std::string* failedPath = nullptr);
 
+// The end of replaceWhole, for bytes written in parts as they come (the class summary's pages and
+// tables): fd is the temporary file, made with OpenMode::CreateNew and holding every byte. It is
+// flushed, closed and renamed over target as replaceWhole does; on a failure it is closed and
+// removed, and the old target stays as it was.
+int finishReplace(Disk& disk, int fd, const std::string& temporary, const std::string& target,
+                  const std::function<int()>& lastLook = {}, std::string* failedPath = nullptr);
+
 }  // namespace calquino
