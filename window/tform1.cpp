@@ -23,11 +23,20 @@
 #include <QTouchEvent>
 #include <QWindow>
 
+#include "window/answer_edit.h"
+#include "window/auto_label.h"
+#include "window/bevel_panel.h"
+#include "window/caption.h"
 #include "window/gauge.h"
+#include "window/history_box.h"
 #include "window/keypad.h"
 #include "window/layout.h"
+#include "window/picture_box.h"
 #include "window/pictures.h"
-#include "window/widgets.h"
+#include "window/play_area.h"
+#include "window/player_chooser.h"
+#include "window/registration_edit.h"
+#include "window/shape.h"
 
 namespace calquino {
 

@@ -35,8 +35,8 @@
 #include "app/program.h"
 #include "app/qt_french.h"
 #include "app/toolkit.h"
+#include "window/digit_keys.h"
 #include "window/gauge.h"
-#include "window/widgets.h"
 
 using namespace calquino;
 

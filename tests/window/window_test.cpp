@@ -26,12 +26,19 @@
 #include "records/disk.h"
 #include "tests/fake_environment.h"
 #include "tests/window/shown_form.h"
+#include "window/answer_edit.h"
+#include "window/auto_label.h"
+#include "window/bevel_panel.h"
+#include "window/caption.h"
+#include "window/digit_keys.h"
 #include "window/gauge.h"
 #include "window/keypad.h"
 #include "window/layout.h"
+#include "window/picture_box.h"
 #include "window/pictures.h"
+#include "window/play_area.h"
+#include "window/registration_edit.h"
 #include "window/tform1.h"
-#include "window/widgets.h"
 
 using namespace calquino;
 
