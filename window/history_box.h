@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "window/history_lines.h"
+
 namespace calquino {
 
 // The history box: lines given and handed back byte for byte. Qt's text turns no-break spaces
@@ -33,14 +35,8 @@ public:
     const std::vector<std::string>& readLines();
 
 private:
-    // One per block, numbered by the block's user state: the text the block showed, and which
-    // part of which line of lines_ it is.
-    struct ShownBlock {
-        QString text;
-        std::size_t line;
-        int part;
-        int parts;
-    };
+    // The lines last given or read, and the blocks that show them, one per block, numbered by
+    // the block's user state.
     std::vector<std::string> lines_;
     std::vector<ShownBlock> blocks_;
 };

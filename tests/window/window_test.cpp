@@ -32,6 +32,7 @@
 #include "window/caption.h"
 #include "window/digit_keys.h"
 #include "window/gauge.h"
+#include "window/history_lines.h"
 #include "window/keypad.h"
 #include "window/layout.h"
 #include "window/picture_box.h"
@@ -139,6 +140,7 @@ private slots:
     void readUserEditsCopiesWhatThePupilTyped();
     void historyLinesNotEditedKeepTheirBytes();
     void enterAtTheStartOfALineKeepsItsBytes();
+    void historyLinesAreFoundInTheBlocks();
     void fingerOnACoverIsAPointerOnlyWhileItTouches();
     void keypadShowsOnlyWithATouchScreenAndMovesNothing();
     void keypadShowsWholeOrNotAtAll();
@@ -874,6 +876,61 @@ void WindowTest::enterAtTheStartOfALineKeepsItsBytes() {
     s.form.readUserEdits(v);
     QCOMPARE(v.Memo1.Lines,
              (std::vector<std::string>{lines[0], "", lines[1], "", lines[2], "", lines[3]}));
+}
+
+// The lines read back from the blocks the box shows now, given what it last showed: a line whose
+// blocks still show it is its bytes as given, found by its first block's mark, else by its text
+// (after the last line found, else before it), each given line once; any other block is its text.
+void WindowTest::historyLinesAreFoundInTheBlocks() {
+    const QString bad = QStringLiteral("x\uFFFD");  // how "x\xff" and "x\xfe" show
+    const std::vector<std::string> given{"a", "x\xff", "x\xfe", "p\u2029q"};
+    const std::vector<ShownBlock> shown{{QStringLiteral("a"), 0, 0, 1},
+                                        {bad, 1, 0, 1},
+                                        {bad, 2, 0, 1},
+                                        {QStringLiteral("p"), 3, 0, 2},
+                                        {QStringLiteral("q"), 3, 1, 2}};
+    struct Case {
+        const char* name;
+        std::vector<BlockNow> now;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"untouched", {{"a", 0}, {bad, 1}, {bad, 2}, {"p", 3}, {"q", 4}}, given},
+        {"emptied", {}, {}},
+        {"marks lost, found by text in order",
+         {{"a", -1}, {bad, -1}, {bad, -1}},
+         {"a", "x\xff", "x\xfe"}},
+        {"marks swapped", {{bad, 2}, {bad, 1}}, {"x\xfe", "x\xff"}},
+        {"by text after the last line found, else before",
+         {{bad, 2}, {bad, -1}, {bad, -1}},
+         {"x\xfe", "x\xff", "x\uFFFD"}},
+        {"a line given once is read once",
+         {{bad, 1}, {bad, 1}, {bad, 1}, {bad, 1}},
+         {"x\xff", "x\xfe", "x\uFFFD", "x\uFFFD"}},
+        {"edited", {{"ab", 0}, {"x\u00A0", 1}}, {"ab", "x\u00A0"}},
+        {"a new block between", {{"a", 0}, {"b", -1}, {bad, 1}}, {"a", "b", "x\xff"}},
+        {"Enter at the start of a line", {{"", 1}, {bad, -1}}, {"", "x\xff"}},
+        {"both parts of a line", {{"p", 3}, {"q", 4}}, {"p\u2029q"}},
+        {"a part edited", {{"p", 3}, {"q!", 4}}, {"p", "q!"}},
+        {"a part alone", {{"q", 4}, {"p", 3}}, {"q", "p"}},
+    };
+    for (const Case& c : cases) {
+        const HistoryLines read = readBackLines(given, shown, c.now);
+        QVERIFY2(read.lines == c.lines, c.name);
+        QCOMPARE(read.blocks.size(), c.now.size());
+        for (std::size_t i = 0; i < c.now.size(); ++i) {
+            const ShownBlock& block = read.blocks[i];
+            QCOMPARE(block.text, c.now[i].text);
+            QVERIFY2(block.line < read.lines.size() && block.part < block.parts, c.name);
+        }
+    }
+    // the blocks read are what the next reading starts from: a line in two parts stays one
+    const HistoryLines read = readBackLines(given, shown, {{"p", 3}, {"q", 4}, {"a", 0}});
+    QCOMPARE(read.blocks[1].line, std::size_t{0});
+    QCOMPARE(read.blocks[1].part, 1);
+    QCOMPARE(read.blocks[1].parts, 2);
+    const HistoryLines again = readBackLines(read.lines, read.blocks, {{"a", 2}, {"p", 0}, {"q", 1}});
+    QVERIFY(again.lines == (std::vector<std::string>{"a", "p\u2029q"}));
 }
 
 void WindowTest::fingerOnACoverIsAPointerOnlyWhileItTouches() {
