@@ -7,17 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#ifdef CALQUINO_X11_KEYBOARD
-#include <xcb/xcb.h>
-#elif defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
+#include "app/native_keys.h"
 
 namespace calquino {
 
@@ -67,31 +57,10 @@ KeyRepeats::KeyRepeats() {
 }
 
 bool KeyRepeats::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-#ifdef CALQUINO_X11_KEYBOARD
-    if (eventType == "xcb_generic_event_t") {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE) {
-            const auto* release = static_cast<const xcb_key_release_event_t*>(message);
-            // The same code as keyId gives a key with a place; a repeat's press that follows
-            // within the pair's gap is still told apart by the release held back (eventFilter).
-            down_.erase((quint64{1} << 32) | release->detail);
-        }
-    }
-#elif defined(_WIN32)
-    if (eventType == "windows_generic_MSG") {
-        const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) {
-            // The place of the key as Qt reads it: bits 16 to 24 of lParam (the extended bit
-            // with it, or without on some versions).
-            const auto scan = static_cast<quint64>((msg->lParam >> 16) & 0x1ff);
-            down_.erase((quint64{1} << 32) | scan);
-            down_.erase((quint64{1} << 32) | (scan & 0xff));
-        }
-    }
-#else
-    (void)eventType;
-    (void)message;
-#endif
+    // The same code as keyId gives a key with a place; a repeat's press that follows within the
+    // pair's gap is still told apart by the release held back (eventFilter).
+    for (const quint32 place : releasedKeyPlaces(eventType, message))
+        down_.erase((quint64{1} << 32) | place);
     return false;
 }
 

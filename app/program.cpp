@@ -18,7 +18,9 @@
 #include "game/events.h"
 #include "records/disk.h"
 #include "records/errors.h"
-#include "window/widgets.h"
+#include "window/answer_edit.h"
+#include "window/picture_box.h"
+#include "window/registration_edit.h"
 
 namespace calquino {
 

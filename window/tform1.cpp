@@ -7,27 +7,32 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QInputDevice>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointingDevice>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTouchEvent>
 #include <QWindow>
 
+#include "window/answer_edit.h"
+#include "window/auto_label.h"
+#include "window/bevel_panel.h"
+#include "window/caption.h"
 #include "window/gauge.h"
+#include "window/history_box.h"
 #include "window/keypad.h"
 #include "window/layout.h"
+#include "window/picture_box.h"
 #include "window/pictures.h"
-#include "window/widgets.h"
+#include "window/play_area.h"
+#include "window/player_chooser.h"
+#include "window/pointer_follower.h"
+#include "window/registration_edit.h"
+#include "window/shape.h"
 
 namespace calquino {
 
@@ -209,67 +214,6 @@ bool isOfKind(QObject* object, const ControlField& field) {
 
 }  // namespace
 
-// Watches every pointer event of the application: Qt's own enter and leave events also come when
-// a box opens or closes, or a control is hidden or shown, over a pointer that did not move.
-// Moves with no button held reach the application's filters even where no widget tracks them.
-// A finger on a touch screen is followed by its touch events, once each where they reach the
-// window; the mouse events Qt makes of it (marked with the touch screen, and the move it sends
-// first to bring the pointer where the finger lands) are left aside. The finger is a pointer only
-// while it touches the screen: lifted, it is a pointer gone, so a cover it lifted closes as when
-// the pointer leaves it, and the next tap lifts it again. A mouse, a pen (even one that Qt turns
-// into mouse events) and a board whose pen the system presents as a mouse are pointers.
-class PointerFollower : public QObject {
-public:
-    explicit PointerFollower(TForm1& form) : QObject(&form), form_(form) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == &form_) {
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                const QPointingDevice* device = mouse->pointingDevice();
-                // (while a finger is down, only Qt's own mouse events are the finger's: a mouse
-                // moved meanwhile is followed, and a lift lost under a box blocks nothing)
-                const bool finger = (device && device->type() == QInputDevice::DeviceType::TouchScreen) ||
-                                    (fingerDown_ && mouse->source() == Qt::MouseEventSynthesizedByQt);
-                if (!finger) form_.followPointer(mouse->globalPosition().toPoint());
-            }
-            break;
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-            if (watched == form_.windowHandle()) followFinger(*static_cast<QTouchEvent*>(event));
-            break;
-        default: break;
-        }
-        return false;
-    }
-
-private:
-    // The first finger still on the screen is the pointer.
-    void followFinger(const QTouchEvent& touch) {
-        if (touch.type() != QEvent::TouchEnd && touch.type() != QEvent::TouchCancel)
-            for (const QEventPoint& point : touch.points())
-                if (point.state() != QEventPoint::Released) {
-                    fingerDown_ = true;
-                    form_.followPointer(point.globalPosition().toPoint());
-                    return;
-                }
-        fingerDown_ = false;
-        form_.pointerGone();
-    }
-
-    TForm1& form_;
-    bool fingerDown_ = false;
-};
-
 QPoint playAreaPosition(QSize inner) {
     const int needWidth = 5 + kPlayAreaSize.width() + 5;
     const int left = inner.width() > needWidth ? 5 + (inner.width() - needWidth + 1) / 2 : 5;
@@ -294,7 +238,8 @@ TForm1::TForm1(QWidget* parent)
     buildTimers();
     buildTabOrder();
     findControls();
-    new PointerFollower(*this);
+    new PointerFollower(
+        *this, [this](QPoint global) { followPointer(global); }, [this] { pointerGone(); });
     render(ViewState{});
 }
 

@@ -116,12 +116,11 @@ private:
     void notifyPointer(bool entered, PictureBox* cover);
     [[noreturn]] static void missingControl(std::string_view name);
     // Runs at every pointer event that reaches a control of this window, with the pointer's
-    // place on the screen.
+    // place on the screen (followed by a PointerFollower).
     void followPointer(QPoint global);
     // A finger lifted from a touch screen: no control is under the pointer any more.
     void pointerGone();
     void pointerOn(PictureBox* cover);
-    friend class PointerFollower;
     // A text field lays its text out, loading its font, as soon as it is given one: the text
     // fields take theirs when the window is first exposed, so that the window is on the screen
     // first.

@@ -13,7 +13,6 @@
 #include "window/layout.h"
 #include "window/pictures.h"
 #include "window/tform1.h"
-#include "window/widgets.h"
 
 using namespace calquino;
 
