@@ -7,7 +7,9 @@
 # last the Windows build's tests under Wine (`make test-windows`, below).
 # `make fuzz` runs the same fuzz entries with a minute for each target. `make package` builds the Debian package
 # dist/calquino_<version>_<arch>.deb, which `make test` also builds and checks. `make check` is the
-# fast tier: the normal build and its quick tests, in a few minutes.
+# fast tier: the normal build and its quick tests, in a few minutes. `make release` runs `make test`,
+# then writes dist/SHA256SUMS of the .deb, the installer and the MSI package, and prints the tag
+# to make; `make reproducible-check` builds the .deb and the installer twice and compares them.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -16,6 +18,16 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # seconds of each fuzz target: in `make test`, and in `make fuzz`
 FUZZ_TEST_SECONDS ?= 15
 FUZZ_SECONDS      ?= 60
+# Where the packages go: the .deb, the Windows installer and the MSI package.
+DIST       ?= dist
+# The time every package build writes in place of the time it runs (reproducible builds): the
+# last commit's, so that the same commit gives the same bytes.
+ifeq ($(origin SOURCE_DATE_EPOCH),undefined)
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null)
+endif
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 # Every warning is an error in the builds of `make test` (normal, sanitizers, fuzz, Windows); the package
 # keeps Debian's own flags. `make test WERROR=OFF` lets a newer compiler's warnings through.
 WERROR ?= ON
@@ -25,7 +37,7 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initializati
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: deps configure build run sim check test test-build test-asan test-fuzz test-package package fuzz clean \
-        format format-check licence-check
+        format format-check licence-check release reproducible-check
 
 deps:
 	@sh tools/install-deps
@@ -79,22 +91,23 @@ test-asan: deps
 	cd $(ASAN_BUILD) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -LE 'e2e|fuzz|bench|share-faults'
 
 # The Debian package, built without the tests and with Debian's own optimisation and hardening
-# flags (dpkg-buildflags, as a package built by Debian gets them); exactly one .deb in dist/.
+# flags (dpkg-buildflags, as a package built by Debian gets them); exactly one .deb in dist/. The
+# same sources give the same package in any build folder (CALQUINO_REPRODUCIBLE).
 package: deps
 	@DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
 	    CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	    LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-	    cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=None -DCALQUINO_TESTS=OFF >/dev/null
+	    cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=None -DCALQUINO_TESTS=OFF -DCALQUINO_REPRODUCIBLE=ON >/dev/null
 	@cmake --build $(PKG_BUILD) -j $(JOBS)
 	@rm -f $(PKG_BUILD)/calquino_*.deb
 	@cd $(PKG_BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
-	@mkdir -p dist && rm -f dist/calquino_*.deb && cp $(PKG_BUILD)/calquino_*.deb dist/
-	@ls dist/calquino_*.deb
+	@mkdir -p $(DIST) && rm -f $(DIST)/calquino_*.deb && cp $(PKG_BUILD)/calquino_*.deb $(DIST)/
+	@ls $(DIST)/calquino_*.deb
 
 # The package checked as a distribution would: desktop-file-validate, appstreamcli, lintian, the
 # files it holds, and the program started under Xvfb from the unpacked package.
 test-package: package
-	python3 tests/package/check_package.py dist/calquino_*.deb
+	python3 tests/package/check_package.py $(DIST)/calquino_*.deb
 
 # The fuzz targets (clang, no window, no tests) configured with the seconds each runs, then their
 # ctest entries: every committed input, then a bounded run of each target.
@@ -128,7 +141,7 @@ licence-check:
 	@python3 tools/licence-lines --check
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PKG_BUILD) $(WIN_BUILD) $(REPRO) $(DIST)
 
 # Windows: a static Qt cross-built from Debian's source once (tools/build-qt-windows, cached in
 # ~/.cache/calquino), then the three programs with mingw-w64 and the NSIS installer
@@ -138,7 +151,8 @@ WIN_BUILD ?= build-windows
 # the newest release of the metainfo, as CMakeLists.txt reads it
 VERSION   := $(shell sed -n 's/.*<release version="\([0-9.]*\)".*/\1/p' \
                  packaging/fr.calquino.calquino.metainfo.xml | head -n 1)
-WIN_SETUP  = dist/calquino-$(VERSION)-setup.exe
+WIN_SETUP  = $(DIST)/calquino-$(VERSION)-setup.exe
+WIN_MSI    = $(DIST)/calquino-$(VERSION).msi
 
 .PHONY: deps-windows windows windows-configure test-windows
 deps-windows:
@@ -150,12 +164,13 @@ windows-configure: deps-windows
 	@nice -n 10 tools/build-qt-windows >$(WIN_BUILD)/qt-windows.txt || { cat $(WIN_BUILD)/qt-windows.txt; exit 1; }
 	@qt=$$(tail -n 1 $(WIN_BUILD)/qt-windows.txt) && \
 	    cmake -S . -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	        -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake -DCALQUINO_WERROR=$(WERROR) >/dev/null
+	        -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake -DCALQUINO_WERROR=$(WERROR) \
+	        -DCALQUINO_REPRODUCIBLE=ON -DCALQUINO_DIST=$(abspath $(DIST)) >/dev/null
 
 windows: windows-configure
-	@rm -f dist/calquino-*-setup.exe dist/calquino-*.msi
+	@rm -f $(DIST)/calquino-*-setup.exe $(DIST)/calquino-*.msi
 	@cmake --build $(WIN_BUILD) -j $(JOBS) --target installer msi
-	@ls -l $(WIN_SETUP) dist/calquino-$(VERSION).msi
+	@ls -l $(WIN_SETUP) $(WIN_MSI)
 
 # The Windows tests under Wine: the rules and the Windows disk (GoogleTest), the window and the
 # program through its real window (Qt Test, offscreen), then the installer installed silently into
@@ -163,7 +178,7 @@ windows: windows-configure
 test-windows: windows
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
-	python3 tests/windows/installed_plays.py $(WIN_SETUP) --msi dist/calquino-$(VERSION).msi \
+	python3 tests/windows/installed_plays.py $(WIN_SETUP) --msi $(WIN_MSI) \
 	    --msi-stage $(WIN_BUILD)/packaging/windows/msi
 
 # Benchmarks (not part of `make test`): start-up, memory, idle cost, the play clock and the
@@ -189,3 +204,32 @@ bench-windows: windows
 bench-bilan: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target calquino-bilan -- --no-print-directory
 	python3 bench/bilan.py $(BUILD)
+
+# A release of the version the metainfo names, from a commit: the whole `make test` (which builds
+# and checks the .deb, the installer and the MSI package of this very commit, their dates its
+# date), then dist/SHA256SUMS of the three, and the signed tag to make, printed rather than made.
+DEB_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+RELEASE_FILES = calquino_$(VERSION)_$(DEB_ARCH).deb calquino-$(VERSION)-setup.exe calquino-$(VERSION).msi
+release:
+	@test -z "$$(git status --porcelain --untracked-files=no)" || \
+	    { echo "release: the working tree has changes; a release is made from a commit"; exit 1; }
+	@! git rev-parse -q --verify refs/tags/v$(VERSION) >/dev/null || \
+	    { echo "release: the tag v$(VERSION) exists; add a newer <release> to the metainfo"; exit 1; }
+	@$(MAKE) --no-print-directory test
+	@cd $(DIST) && ls $(RELEASE_FILES) >/dev/null && sha256sum $(RELEASE_FILES) >SHA256SUMS
+	@echo "$(DIST)/SHA256SUMS:" && cat $(DIST)/SHA256SUMS
+	@echo "Calquino $(VERSION), commit $$(git rev-parse --short HEAD), dated $$(date -u -d @$(SOURCE_DATE_EPOCH) +%Y-%m-%dT%H:%M:%SZ)."
+	@echo "To tag it (signed; 'git tag -a' for an unsigned annotated tag):"
+	@echo "    git tag -s v$(VERSION) -m 'Calquino $(VERSION)' $$(git rev-parse HEAD)"
+
+# Reproducible builds, checked (not part of `make test`; about a quarter of an hour on two cores):
+# the .deb and the Windows installer (with its programs and the MSI package) built twice, each in
+# build folders of its own under build-repro/, then compared byte for byte.
+REPRO ?= build-repro
+reproducible-check: deps deps-windows
+	@rm -rf $(REPRO)
+	@for n in 1 2; do \
+	    $(MAKE) --no-print-directory package PKG_BUILD=$(REPRO)/package-$$n DIST=$(REPRO)/dist-$$n && \
+	    $(MAKE) --no-print-directory windows WIN_BUILD=$(REPRO)/windows-$$n DIST=$(REPRO)/dist-$$n || exit 1; \
+	done
+	python3 packaging/compare_builds.py $(REPRO)
