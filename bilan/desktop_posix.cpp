@@ -1,9 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Calquino developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QString>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -34,15 +40,27 @@ std::string openInBrowser(const std::string& path) {
     return {};
 }
 
-// Without a display (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM), standard error has said it all.
-void showBox(int argc, char** argv, const std::string& text) {
+// The box is calquino-bilan-boite's, found from this program's own place: CALQUINO_BOX_DIR is the
+// way from the programs' folder to it, the same in the build folder and once installed. It is
+// started with the text as its one argument, never through a shell. Without a display (DISPLAY,
+// WAYLAND_DISPLAY or QT_QPA_PLATFORM) or without the box program, standard error has said it all.
+void showBox(int, char**, const std::string& text) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;
-    QApplication gui(argc, argv);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Bilan de la classe"),
-                    QString::fromStdString(text), QMessageBox::Ok);
-    box.exec();
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= self.size()) return;
+    self.resize(static_cast<std::size_t>(length));
+    const std::string program =
+        self.substr(0, self.rfind('/') + 1) + CALQUINO_BOX_DIR + "/calquino-bilan-boite";
+    std::string argument = text;
+    char* arguments[] = {const_cast<char*>("calquino-bilan-boite"), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) return;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace calquino::bilan

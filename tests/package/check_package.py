@@ -38,6 +38,7 @@ EXPECTED_FILES = [
     "usr/bin/calquino",
     "usr/bin/calquino-sim",
     "usr/bin/calquino-bilan",
+    "usr/libexec/calquino/calquino-bilan-boite",
     "usr/share/applications/%s.desktop" % ID,
     "usr/share/applications/%s.bilan.desktop" % ID,
     "usr/share/metainfo/%s.metainfo.xml" % ID,
