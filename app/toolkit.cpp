@@ -4,12 +4,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QImageReader>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QThreadPool>
 #include <cstdlib>
+
+#include "window/deferred_icon.h"
 
 #ifdef CALQUINO_X11_KEYBOARD
 #include <QGuiApplication>
@@ -22,46 +23,6 @@
 namespace calquino {
 
 namespace {
-
-// A standard icon of a style, fetched from it the first time it is drawn or measured.
-class DeferredIcon : public QIconEngine {
-public:
-    DeferredIcon(const QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    QIconEngine* clone() const override { return new DeferredIcon(style_, which_); }
-    QString key() const override { return QStringLiteral("calquino-deferred"); }
-    // The style always has these icons: saying so does not fetch them.
-    bool isNull() override { return false; }
-
-private:
-    const QIcon& icon() {
-        if (!fetched_ && style_) {  // a style replaced since gives no icon
-            icon_ = style_->standardIcon(which_);
-            fetched_ = true;
-        }
-        return icon_;
-    }
-
-    QPointer<const QStyle> style_;
-    QStyle::StandardPixmap which_;
-    QIcon icon_;
-    bool fetched_ = false;
-};
 
 // The icons of the message boxes' OK and "Annuler" buttons, as Qt's common style draws them from
 // its own PNG pictures when the desktop's icon theme has none, read with the PNG reader alone.
@@ -86,7 +47,11 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
-            return QIcon(new DeferredIcon(baseStyle(), which));
+            // fetched from the style the first time it is drawn or measured; a style replaced
+            // since gives no icon
+            return deferredIcon([style = QPointer<const QStyle>(baseStyle()), which] {
+                return style ? style->standardIcon(which) : QIcon();
+            });
         if (which == SP_DialogOkButton || which == SP_DialogCancelButton) {
             const bool ok = which == SP_DialogOkButton;
             // The desktop's icon theme comes first, as in the common style.

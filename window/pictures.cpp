@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pictures.h"
 
-#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <utility>
+
+#include "window/deferred_icon.h"
 
 namespace calquino {
 
@@ -32,50 +33,14 @@ QPixmap picture(const QString& name, qreal devicePixelRatio) {
     return QPixmap::fromImage(pictureImage(name, devicePixelRatio));
 }
 
-namespace {
-
-// An icon whose two pictures are decoded the first time it is drawn or asked for a picture, not
-// when it is made: a menu item's icon costs nothing at start-up until its menu opens.
-class PictureIconEngine : public QIconEngine {
-public:
-    explicit PictureIconEngine(QString name) : name_(std::move(name)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    QIconEngine* clone() const override { return new PictureIconEngine(name_); }
-    QString key() const override { return QStringLiteral("calquino-picture"); }
-    bool isNull() override { return false; }
-
-private:
-    const QIcon& icon() {
-        if (icon_.isNull()) {
-            icon_.addPixmap(picture(name_, 1.0));
-            icon_.addPixmap(picture(name_, 2.0));
-        }
-        return icon_;
-    }
-
-    QString name_;
-    QIcon icon_;
-};
-
-}  // namespace
-
+// The two pictures are decoded when a menu opens with the icon, not at start-up.
 QIcon pictureIcon(const QString& name) {
-    return QIcon(new PictureIconEngine(name));
+    return deferredIcon([name] {
+        QIcon icon;
+        icon.addPixmap(picture(name, 1.0));
+        icon.addPixmap(picture(name, 2.0));
+        return icon;
+    });
 }
 
 }  // namespace calquino
