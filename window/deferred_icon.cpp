@@ -12,7 +12,8 @@ namespace {
 
 class DeferredIconEngine : public QIconEngine {
 public:
-    explicit DeferredIconEngine(std::shared_ptr<const std::function<QIcon()>> make) : make_(std::move(make)) {}
+    explicit DeferredIconEngine(std::shared_ptr<const std::function<QIcon()>> make)
+        : make_(std::move(make)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
