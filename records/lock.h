@@ -65,8 +65,7 @@ bool isLockAsideName(const std::string& name);
 std::string lockTokenIn(Disk& disk, const std::string& path);
 
 // The tokens of the locks held now in the lock folder of a player folder; false when the folder
-// cannot be listed, a lock cannot be read, or a lock has no token (being written, or taken by an
-// earlier version).
+// cannot be listed, a lock cannot be read, or a lock has no token (being written).
 bool heldLockTokens(Disk& disk, const std::string& playerFolder, std::vector<std::string>& tokens);
 
 // The lock of the player name (a plain file name) of a player folder, held from construction

@@ -52,19 +52,7 @@ std::string temporaryFileName(const std::string& computer, long long process, st
 }
 
 bool isTemporaryName(const std::string& name) {
-    return !temporaryToken(name).empty() ||
-           // the form of earlier versions: .calquino-<process>-<count>.tmp
-           (name.size() > kTemporaryStart.size() + kTemporaryEnd.size() &&
-            name.rfind(kTemporaryStart, 0) == 0 &&
-            name.compare(name.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kTemporaryEnd) == 0 &&
-            [&] {
-                const std::string middle = name.substr(
-                    kTemporaryStart.size(), name.size() - kTemporaryStart.size() - kTemporaryEnd.size());
-                const std::size_t dash = middle.find('-');
-                return dash != std::string::npos && dash > 0 && dash + 1 < middle.size() &&
-                       middle.find_first_not_of("0123456789-") == std::string::npos &&
-                       middle.find('-', dash + 1) == std::string::npos;
-            }());
+    return !temporaryToken(name).empty();
 }
 
 std::string temporaryToken(const std::string& name) {

@@ -63,7 +63,7 @@ std::string readWholeFile(Disk& disk, const std::string& path);
 // The name of the temporary file of a save made by a program (computer, process) under the lock
 // whose token is token: ".calquino-<computer>-<process>-<16 hexadecimal digits>.tmp".
 std::string temporaryFileName(const std::string& computer, long long process, std::uint64_t token);
-// Whether name has the form of a temporary file of a save (of this version or an earlier one).
+// Whether name has the form of a temporary file of a save: one with a token.
 bool isTemporaryName(const std::string& name);
 // The 16 hexadecimal digits of a temporary file's name, "" for any other name.
 std::string temporaryToken(const std::string& name);

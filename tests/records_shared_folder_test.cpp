@@ -426,8 +426,7 @@ TEST_F(SharedPlayerFolder, StartUpCleanUpRemovesOnlyTemporaryFilesOfNoLockHeld) 
     makeOld(eleves + kHeldLockSave, 7200);
     const std::string left = ".calquino-autre-poste-4243-00000000000000aa.tmp";
     writeBytes(eleves + left, "x");
-    makeOld(eleves + left, -7200);                   // written by a computer whose clock is 2 h ahead
-    writeBytes(eleves + ".calquino-17-3.tmp", "x");  // the form of earlier versions
+    makeOld(eleves + left, -7200);  // written by a computer whose clock is 2 h ahead
     // a lock moved aside to be given up, by a program killed right then; and one being put back
     const std::string aside = ".calquino-autre-poste-4244-00000000000000bb.verrou";
     writeBytes(eleves + aside, "autre-poste\n4244\n2026-01-05T09:14:03\n00000000000000bb\n\n");
@@ -438,7 +437,6 @@ TEST_F(SharedPlayerFolder, StartUpCleanUpRemovesOnlyTemporaryFilesOfNoLockHeld) 
     EXPECT_TRUE(std::filesystem::exists(eleves + restoring));
     EXPECT_TRUE(std::filesystem::exists(eleves + kHeldLockSave));
     EXPECT_FALSE(std::filesystem::exists(eleves + left));
-    EXPECT_FALSE(std::filesystem::exists(eleves + ".calquino-17-3.tmp"));
 }
 
 TEST_F(SharedPlayerFolder, LocksAndTemporaryFilesStayOutOfTheChooser) {

@@ -188,7 +188,6 @@ TEST(CrashSafety, StartRemovesOnlyTemporaryFilesOfItsOwnFormWhoseLockIsNotHeld) 
                             ".calquino-poste-77-0123456789abcdeg.tmp",
                             ".calquino--77-0123456789abcdef.tmp"};
     for (const std::string& name : oldFiles) testing::writeBytes(eleves + name, "x");
-    testing::writeBytes(eleves + ".calquino-123-5.tmp", "left by an earlier version");
     std::filesystem::create_directories(eleves + "Verrous");
     testing::writeBytes(eleves + "Verrous/Zoe", "poste\n5\n2026-01-05T09:14:03\n00000000000000aa\n");
     testing::writeBytes(eleves + ".calquino-poste-5-00000000000000aa.tmp", "a save under way");
@@ -203,7 +202,7 @@ TEST(CrashSafety, StartRemovesOnlyTemporaryFilesOfItsOwnFormWhoseLockIsNotHeld) 
     EXPECT_EQ(chooserAfterStart(base.path), Lines{".calquino-1-2.tmp"});
     EXPECT_EQ(namesIn(eleves),
               (Lines{".calquino--1.tmp", ".calquino--77-0123456789abcdef.tmp", ".calquino-1-1.tmp.bak",
-                     ".calquino-9-9.tmp", ".calquino-poste-5-00000000000000aa.tmp",
+                     ".calquino-123-4.tmp", ".calquino-9-9.tmp", ".calquino-poste-5-00000000000000aa.tmp",
                      ".calquino-poste-77-0123456789abcdeg.tmp", ".calquino-x-1.tmp", "KEMU1", "Verrous",
                      "notes"}));
 }
