@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the detail file reader. Every input is the content of a pupil's detail file:
 //  - every answer line read holds what the writer can write (a date of the right form, terms from
-//    0 to 5, no tab or line break in the answer, no negative count or time), and written back by
-//    formatDetailLine it reads back the same, but for a carriage return inside the answer, which
-//    is read as it stands and written as a blank;
+//    0 to 5, no tab or line ending in the answer, no negative count or time), and written back by
+//    formatDetailLine it reads back the same;
 //  - one answer appended to the file by appendDetailLine, from an in-memory player folder, leaves
 //    the file's earlier bytes as they were, and the file then reads as the answers it held (a
 //    torn last line closed by the line break the append puts first) followed by the new one; the
@@ -46,17 +45,13 @@ void checkLine(const DetailLine& line) {
                digitsAt(d, 14, 2) && d[16] == ':' && digitsAt(d, 17, 2),
            "date read: " + line.date);
     expect(line.a >= 0 && line.a <= 5 && line.b >= 0 && line.b <= 5, "terms read");
-    expect(line.reponse.find_first_of("\t\n") == std::string::npos, "answer holds a tab or a line break");
+    expect(line.reponse.find_first_of("\t\r\n") == std::string::npos,
+           "answer holds a tab or a line ending");
     expect(line.regards >= 0 && line.dixiemes >= 0, "negative peeks or time");
     const std::string written = formatDetailLine(line);
     expect(!written.empty() && written.back() == '\n', "line written without its LF");
-    // A carriage return inside an answer (never written by the program: a damaged or edited file)
-    // is kept as it stands when read, and written as a blank, like a tab.
-    DetailLine normalised = line;
-    for (char& c : normalised.reponse)
-        if (c == '\r') c = ' ';
     const auto again = parseDetailLine(std::string_view(written).substr(0, written.size() - 1));
-    expect(again.has_value() && *again == normalised,
+    expect(again.has_value() && *again == line,
            "a line read does not read back once written: " + written);
 }
 

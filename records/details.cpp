@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/details.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -95,6 +97,9 @@ std::optional<DetailLine> parseDetailLine(std::string_view text) {
         !int32Field(fields[3], false, line.b) || line.a > 5 || line.b > 5)
         return std::nullopt;
     line.reponse = std::string(fields[4]);
+    // A carriage return inside an answer is read as the blank the program writes for one: only a
+    // damaged or edited file holds it, and an answer then always writes back as it was read.
+    std::replace(line.reponse.begin(), line.reponse.end(), '\r', ' ');
     if (fields[5] != "0" && fields[5] != "1") return std::nullopt;
     line.juste = fields[5] == "1";
     if (!int32Field(fields[6], false, line.regards)) return std::nullopt;

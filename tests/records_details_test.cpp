@@ -29,6 +29,9 @@ TEST(DetailLineTest, WritesTheEightFieldsAndReadsThemBack) {
     // An answer never breaks the line: a tab or a line break in it is written as a blank.
     EXPECT_EQ(formatDetailLine(answer("\t9\r\n", true, 1, 0)),
               "2026-01-05T09:14:03\t3\t4\t5\t 9  \t1\t1\t0.0\n");
+    // A carriage return inside an answer of a damaged file is read as that blank.
+    EXPECT_EQ(parseDetailLine("2026-01-05T09:14:03\t3\t4\t5\t9\r8\t1\t0\t4.7"),
+              answer("9 8", true, 0, 47));
 }
 
 TEST(DetailLineTest, RefusesEveryLineThatIsNotAWholeAnswer) {
