@@ -9,8 +9,9 @@
 #include <QString>
 
 int main(int argc, char** argv) {
-    QApplication gui(argc, argv);
     const QString text = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+    int programOnly = 1;  // Qt never reads the text as one of its options (-style, -platform...)
+    QApplication gui(programOnly, argv);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Bilan de la classe"), text, QMessageBox::Ok);
     box.exec();
     return 0;
