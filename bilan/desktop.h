@@ -19,8 +19,8 @@ std::vector<std::string> commandLine(int argc, char** argv);
 // Opens a page in the desktop's browser; the error, in French, or empty.
 std::string openInBrowser(const std::string& path);
 
-// The last resort of --open: a message box, when no page could be opened; once the core
-// application is gone.
-void showBox(int argc, char** argv, const std::string& text);
+// The last resort of --open: a message box, when no page could be opened. It returns once the box
+// is closed.
+void showBox(const std::string& text);
 
 }  // namespace calquino::bilan

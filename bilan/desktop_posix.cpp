@@ -44,7 +44,7 @@ std::string openInBrowser(const std::string& path) {
 // way from the programs' folder to it, the same in the build folder and once installed. It is
 // started with the text as its one argument, never through a shell. Without a display (DISPLAY,
 // WAYLAND_DISPLAY or QT_QPA_PLATFORM) or without the box program, standard error has said it all.
-void showBox(int, char**, const std::string& text) {
+void showBox(const std::string& text) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return;

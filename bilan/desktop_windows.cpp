@@ -39,7 +39,7 @@ std::string openInBrowser(const std::string& path) {
 }
 
 // The system's own box: Qt Widgets is not linked on Windows.
-void showBox(int, char**, const std::string& text) {
+void showBox(const std::string& text) {
     const std::wstring title = L"Bilan de la classe";
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(QString::fromStdString(text).utf16()),
                 title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);

@@ -459,7 +459,7 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("calquino"));
         status = calquino::bilan::run(calquino::bilan::commandLine(argc, argv), box);
     }
-    // The core application is gone: a box needs an application with a display of its own.
-    if (!box.empty()) calquino::bilan::showBox(argc, argv, box);
+    // The box waits for its button: the page and the files are all written by then.
+    if (!box.empty()) calquino::bilan::showBox(box);
     return status;
 }

@@ -3,8 +3,6 @@
 #include "window/pictures.h"
 
 #include <QImageReader>
-#include <QPainter>
-#include <utility>
 
 #include "window/deferred_icon.h"
 
